@@ -5,6 +5,7 @@
 #include <iostream>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "devtools/ScriptDriver.h"
 #include "platform/Log.h"
@@ -15,6 +16,7 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "scenes/Scenes.h"
+#include "shell/DeploymentSettings.h"
 
 namespace {
 
@@ -26,6 +28,8 @@ struct Options {
     std::string levelFile;
     std::string screenshot;
     int frames = 1;
+    std::string config;
+    std::vector<std::string> overrides;
     int width = 540, height = 960;
     bool seeded = false;
     unsigned long long seed = 0;
@@ -42,7 +46,9 @@ void usage() {
         "  --prefs FILE          settings file (default: the player's own; in-memory for scripts)\n"
         "  --level-file FILE     read the level catalogue from FILE\n"
         "  --screenshot FILE     render headless, write a PNG after --frames N frames, exit\n"
-        "  --frames N            frames to run before --screenshot (default 1)\n";
+        "  --frames N            frames to run before --screenshot (default 1)\n"
+        "  --config FILE         deployment settings (service addresses, advert ids; see README)\n"
+        "  --set KEY=VALUE       override one deployment setting\n";
 }
 
 bool parseSize(const std::string& s, int& w, int& h) {
@@ -70,6 +76,14 @@ bool parseArgs(int argc, char** argv, Options& o) {
         else if (a == "--script") { if (!next(o.script)) return false; o.headless = true; }
         else if (a == "--prefs") { if (!next(o.prefs)) return false; }
         else if (a == "--level-file") { if (!next(o.levelFile)) return false; }
+        else if (a == "--config") { if (!next(o.config)) return false; }
+        else if (a == "--set") {
+            if (!next(v) || v.find('=') == std::string::npos) {
+                std::cerr << "ferncastle: --set wants KEY=VALUE\n";
+                return false;
+            }
+            o.overrides.push_back(v);
+        }
         else if (a == "--screenshot") { if (!next(o.screenshot)) return false; o.headless = true; }
         else if (a == "--frames") { if (!next(v)) return false; o.frames = std::max(1, std::atoi(v.c_str())); }
         else if (a == "--seed") { if (!next(v)) return false; o.seeded = true; o.seed = std::strtoull(v.c_str(), nullptr, 10); }
@@ -100,6 +114,19 @@ int main(int argc, char** argv) {
     Options o;
     if (!parseArgs(argc, argv, o)) return 2;
     if (o.seeded) engine::RandomSeeds::setOverride(o.seed);
+    auto& deploy = Puzzle::Game::Common::DeploymentSettings::Current();
+    if (!o.config.empty()) {
+        if (!deploy.LoadFile(o.config)) std::cerr << "ferncastle: cannot read settings " << o.config << "\n";
+    } else {
+        deploy.LoadFile(Puzzle::Game::Common::DeploymentSettings::DefaultPath());
+    }
+    for (const std::string& kv : o.overrides) {
+        auto eq = kv.find('=');
+        if (!deploy.Set(kv.substr(0, eq), kv.substr(eq + 1))) {
+            std::cerr << "ferncastle: unknown setting " << kv.substr(0, eq) << "\n";
+            return 2;
+        }
+    }
 
     std::unique_ptr<engine::Backend> backend;
     if (o.headless) {

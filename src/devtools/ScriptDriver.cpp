@@ -19,11 +19,6 @@ using nlohmann::json;
 namespace Puzzle::Test {
 
 namespace {
-std::vector<DriverExtension>& extensions() {
-    static std::vector<DriverExtension> e;
-    return e;
-}
-
 bool parseInt(const std::string& s, long long& out) {
     if (s.empty()) return false;
     auto [p, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
@@ -50,10 +45,8 @@ bool jsonEqual(const json& a, const json& b) {
 }
 }  // namespace
 
-void RegisterDriverExtension(DriverExtension ext) { extensions().push_back(std::move(ext)); }
-void InstallDriverExtensions(ScriptDriver& d) {
-    for (auto& e : extensions()) e(d);
-}
+bool ScriptDriver::ParseInt(const std::string& s, long long& out) { return parseInt(s, out); }
+bool ScriptDriver::ParseNumber(const std::string& s, double& out) { return parseNumber(s, out); }
 
 ScriptDriver::ScriptDriver(std::ostream& out, std::ostream& err) : out_(out), err_(err) {}
 

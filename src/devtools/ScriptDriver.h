@@ -35,6 +35,9 @@ public:
     void addCoreCommands();
 
     static std::vector<std::string> split(const std::string& line);
+    /// Whole-string number parsing for command arguments.
+    static bool ParseInt(const std::string& s, long long& out);
+    static bool ParseNumber(const std::string& s, double& out);
 
 private:
     std::ostream& out_;
@@ -44,9 +47,7 @@ private:
     bool opened_ = false;
 };
 
-/// Every driver extension of the game, installed by the game areas.
-using DriverExtension = std::function<void(ScriptDriver&)>;
-void RegisterDriverExtension(DriverExtension ext);
+/// Adds the commands and state fields of every game area (DriverExtensions.cpp).
 void InstallDriverExtensions(ScriptDriver& d);
 
 /// Resolves a dotted path ("board.3.7.tilesID", "pieces.0.magic") in the state JSON;

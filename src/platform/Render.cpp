@@ -217,6 +217,20 @@ Rect UIRect::screenRect() const {
     return {c.x - wpx / 2, c.y - hpx / 2, wpx, hpx};
 }
 
+void UIRect::placeAtWorld(Vec2 wp) {
+    World& w = World::current();
+    Vec2 target = w.camera().worldToScreen(wp);
+    Rect now = screenRect();
+    Canvas* cv = canvas();
+    float s = cv ? cv->scaleFactor() : 1.f;
+    float parentScale = 1.f;
+    if (UIRect* p = parentRect(this)) parentScale = p->effectiveScale();
+    float k = s * parentScale;
+    if (k <= 0) return;
+    Vec2 d = target - now.center();
+    transform().localPosition += Vec2{d.x / k, -d.y / k};
+}
+
 // ---- draw list ----
 
 namespace {

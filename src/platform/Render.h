@@ -88,6 +88,8 @@ public:
     float effectiveAlpha() const;
     float effectiveScale() const;
     Canvas* canvas() const;
+    /// Moves the element so its centre lies over a world point (seen by the camera).
+    void placeAtWorld(Vec2 world);
 };
 
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };

@@ -15,6 +15,7 @@ void Boot() {
     if (!audio.clip("BUTTON_CLICK"))
         for (auto& clip : art::GenerateSounds()) audio.registerClip(std::move(clip));
     RegisterMainMenuScene();
+    RegisterHudTemplates();
 }
 
 }  // namespace scenes

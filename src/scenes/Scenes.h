@@ -13,5 +13,7 @@ inline constexpr const char* kHiveMode = "HiveMode";
 void Boot();
 
 void RegisterMainMenuScene();
+/// The score label ("ScorePopUp") and the cheer banner ("PopUpCheer").
+void RegisterHudTemplates();
 
 }  // namespace scenes

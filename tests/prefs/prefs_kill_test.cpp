@@ -59,11 +59,17 @@ public:
     Writer(const Writer&) = delete;
     Writer& operator=(const Writer&) = delete;
 
+    /// Waits until the writer is about to open the file; false if it never gets there.
+    bool waitOpening() {
+        while (!opening_)
+            if (!readSome()) return false;
+        return true;
+    }
+
     /// Reads acknowledgements until `count` have arrived or the pipe ends; returns how many.
     int readAcks(int count) {
-        while (acks_ < count) {
+        while (acks_ < count)
             if (!readSome()) break;
-        }
         return acks_;
     }
 
@@ -85,7 +91,7 @@ private:
         pid_ = -1;
     }
 
-    // Each acknowledgement is one line holding the next step number.
+    // "opening", then one line per acknowledgement holding the next step number.
     bool readSome() {
         char buf[4096];
         ssize_t n = ::read(out_, buf, sizeof buf);
@@ -96,8 +102,13 @@ private:
                 line_ += buf[i];
                 continue;
             }
-            EXPECT_EQ(line_, std::to_string(acks_)) << "acknowledgements out of order";
-            ++acks_;
+            if (!opening_) {
+                EXPECT_EQ(line_, "opening");
+                opening_ = true;
+            } else {
+                EXPECT_EQ(line_, std::to_string(acks_)) << "acknowledgements out of order";
+                ++acks_;
+            }
             line_.clear();
         }
         return true;
@@ -106,56 +117,76 @@ private:
     pid_t pid_ = -1;
     int out_ = -1;
     int status_ = 0;
+    bool opening_ = false;
     int acks_ = 0;
     std::string line_;  // a partial line is no acknowledgement
 };
 
-bool stepIsString(int i) { return i % 5 == 4; }
+struct Round {
+    int acks;     // acknowledgements to wait for (at least) before the kill
+    int delayUs;  // extra time given to the writer before the kill
+};
 
+/// Runs one writer on `file` until the kill; returns how many writes it acknowledged.
+int killWriter(const std::string& file, const std::string& prefix, const Round& round) {
+    Writer writer(file, prefix);
+    EXPECT_TRUE(writer.waitOpening()) << "writer ended before opening";
+    EXPECT_GE(writer.readAcks(round.acks), round.acks) << "writer ended early";
+    if (round.delayUs) ::usleep(static_cast<useconds_t>(round.delayUs));
+    int acked = writer.killAndCollect();
+    EXPECT_TRUE(writer.diedOfSigkill());
+    return acked;
+}
+
+/// Every acknowledged step of `prefix` is stored, and at most the one after it (in flight at the kill).
+void expectAcknowledged(const engine::PrefsStore& store, const std::string& prefix, int acked) {
+    for (int i = 0; i < acked; ++i) {
+        const std::string key = prefix + "k" + std::to_string(i);
+        if (i % 5 == 4) ASSERT_EQ(store.getString(key, "<missing>"), "v" + std::to_string(i)) << key;
+        else ASSERT_EQ(store.getInt(key, -1), i) << key;
+    }
+    int stored = 0;
+    for (const auto& entry : store.all())
+        if (entry.first.rfind(prefix, 0) == 0) ++stored;
+    EXPECT_GE(stored, acked);
+    EXPECT_LE(stored, acked + 1);
+}
+
+// Kills aimed at the first open: creating the file and its WAL, setting the journal mode.
+TEST(PrefsKill, KilledWhileCreatingTheFileLeavesAGoodOne) {
+    prefs_test::TempDir dir;
+    const int delaysUs[] = {0, 50, 100, 200, 300, 500, 800, 1200, 2000, 3500, 6000, 10000};
+    for (int delay : delaysUs) {
+        SCOPED_TRACE("delay " + std::to_string(delay) + " us");
+        const std::string file = dir.file("settings-" + std::to_string(delay) + ".db");
+        int acked = killWriter(file, "w_", {0, delay});
+        engine::Log::clear();
+        auto store = engine::openSqlitePrefs(file);
+        ASSERT_TRUE(store);
+        expectAcknowledged(*store, "w_", acked);
+        EXPECT_EQ(prefs_test::errorLinesMentioning(file), 0);
+        EXPECT_FALSE(prefs_test::exists(file + ".corrupt-1")) << "an interrupted creation was taken for corrupt";
+    }
+}
+
+// One file through many kills, early and deep into the stream; each reopen sees all rounds so far.
 TEST(PrefsKill, AcknowledgedWritesSurviveSigkill) {
     prefs_test::TempDir dir;
     const std::string file = dir.file("settings.db");
     std::mt19937 rng(20240611);
-
-    // Kill points: at once (start-up, creating the file), after a short random delay,
-    // just after the first writes, and deep into the stream; all rounds share one file.
-    struct Round {
-        int acks;       // acknowledgements to wait for before the kill
-        int delayUs;    // extra time to give the writer before the kill
-    };
-    std::vector<Round> rounds = {{0, 0}, {0, 2000}, {0, 15000}, {1, 0}, {2, 0}};
-    for (int i = 0; i < 7; ++i)
+    std::vector<Round> rounds = {{0, 0}, {1, 0}, {2, 0}, {0, 1000}};
+    for (int i = 0; i < 8; ++i)
         rounds.push_back({std::uniform_int_distribution<int>(3, 400)(rng),
                           std::uniform_int_distribution<int>(0, 300)(rng)});
 
-    std::vector<int> acked;  // per round
+    std::vector<int> acked;
     for (size_t r = 0; r < rounds.size(); ++r) {
         SCOPED_TRACE("round " + std::to_string(r));
-        const std::string prefix = "r" + std::to_string(r) + "_";
-        {
-            Writer writer(file, prefix);
-            ASSERT_EQ(writer.readAcks(rounds[r].acks), rounds[r].acks) << "writer ended early";
-            if (rounds[r].delayUs) ::usleep(static_cast<useconds_t>(rounds[r].delayUs));
-            acked.push_back(writer.killAndCollect());
-            ASSERT_TRUE(writer.diedOfSigkill());
-        }
-
+        acked.push_back(killWriter(file, "r" + std::to_string(r) + "_", rounds[r]));
         auto store = engine::openSqlitePrefs(file);
         ASSERT_TRUE(store);
-        for (size_t past = 0; past <= r; ++past) {
-            const std::string pre = "r" + std::to_string(past) + "_";
-            for (int i = 0; i < acked[past]; ++i) {
-                const std::string key = pre + "k" + std::to_string(i);
-                if (stepIsString(i)) ASSERT_EQ(store->getString(key, "<missing>"), "v" + std::to_string(i)) << key;
-                else ASSERT_EQ(store->getInt(key, -1), i) << key;
-            }
-        }
-        // Nothing beyond the one write that may have been in flight when the kill came.
-        int stored = 0;
-        for (const auto& [key, value] : store->all())
-            if (key.rfind(prefix, 0) == 0) ++stored;
-        EXPECT_GE(stored, acked[r]);
-        EXPECT_LE(stored, acked[r] + 1);
+        for (size_t past = 0; past <= r; ++past)
+            expectAcknowledged(*store, "r" + std::to_string(past) + "_", acked[past]);
     }
     EXPECT_FALSE(prefs_test::exists(file + ".corrupt-1")) << "a killed writer left a file taken for corrupt";
 }

@@ -2,7 +2,6 @@
 // folders and the default location.
 #include <gtest/gtest.h>
 #include <sqlite3.h>
-#include <sys/stat.h>
 
 #include <cstdlib>
 #include <optional>
@@ -229,19 +228,23 @@ TEST_F(SqlitePrefsTest, EachCorruptionTakesTheNextFreeNumberWithItsSideFiles) {
     EXPECT_TRUE(holdsBytes(path + ".corrupt-1", first));
     EXPECT_TRUE(holdsBytes(path + ".corrupt-1-wal", firstWal));
     EXPECT_TRUE(exists(path + ".corrupt-1-shm"));  // an index SQLite may rebuild: only its place matters
+    EXPECT_EQ(errorLinesMentioning(".corrupt-1'"), 1);
 
     const std::string second = pseudoRandomBytes(3000, 9);
     writeBytes(path, second);
-    std::filesystem::remove(path + "-wal");
-    std::filesystem::remove(path + "-shm");
-    writeBytes(path + ".corrupt-2-wal", "a stray side file keeps its number taken");
+    ASSERT_TRUE(openSqlitePrefs(path));
+    EXPECT_TRUE(holdsBytes(path + ".corrupt-2", second));
+    EXPECT_EQ(errorLinesMentioning(".corrupt-2'"), 1);
+
+    const std::string third = pseudoRandomBytes(3000, 10);
+    writeBytes(path, third);
+    writeBytes(path + ".corrupt-3-wal", "a stray side file keeps its number taken");
     auto store = openSqlitePrefs(path);
     ASSERT_TRUE(store);
+    EXPECT_FALSE(exists(path + ".corrupt-3"));
+    EXPECT_TRUE(holdsBytes(path + ".corrupt-4", third));
     EXPECT_TRUE(holdsBytes(path + ".corrupt-1", first));
-    EXPECT_TRUE(holdsBytes(path + ".corrupt-3", second));
-    EXPECT_FALSE(exists(path + ".corrupt-2"));
-    EXPECT_EQ(errorLinesMentioning(".corrupt-1"), 1);
-    EXPECT_EQ(errorLinesMentioning(".corrupt-3"), 1);
+    EXPECT_TRUE(holdsBytes(path + ".corrupt-2", second));
     store->setString("after", "ok");
     EXPECT_EQ(store->getString("after"), "ok");
 }

@@ -1,5 +1,6 @@
 // Writes a numbered stream of settings to the file in argv[1] and prints each number to
 // stdout once its write has returned, so a test can kill it and check what was promised.
+// It prints "opening" first, so a test can also aim its kill at the opening of the file.
 // Step i stores key <prefix>k<i>: the integer i, or the string "v<i>" every fifth step.
 #include <cstdio>
 #include <string>
@@ -13,6 +14,7 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string prefix = argv[2];
+    if (std::printf("opening\n") < 0 || std::fflush(stdout) != 0) return 5;
     auto store = engine::openSqlitePrefs(argv[1]);
     if (!store) return 3;
     // Bounded so that a writer whose test vanished cannot fill the disk.

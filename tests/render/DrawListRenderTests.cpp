@@ -206,6 +206,18 @@ TEST_F(DrawListRender, TintMultipliesAndAlphaBlends) {
     EXPECT_TRUE(near(img.at(50, 10), 0, 0, 128, 4)) << img.at(50, 10);
 }
 
+TEST_F(DrawListRender, SheetFrameDrawsOnlyItsPartOfTheSprite) {
+    // The quad's right half (green over yellow) as a frame of a two-frame sheet.
+    DrawList l = list(40, 40, Color::black());
+    DrawItem frame = spriteItem("test_quad", {0, 0, 40, 40});
+    frame.uv = {0.5f, 0, 0.5f, 1};
+    l.items.push_back(frame);
+    Image img = render(l);
+    EXPECT_TRUE(near(img.at(5, 5), 0, 255, 0)) << img.at(5, 5);
+    EXPECT_TRUE(near(img.at(35, 5), 0, 255, 0)) << img.at(35, 5);
+    EXPECT_TRUE(near(img.at(5, 35), 255, 255, 0)) << img.at(5, 35);
+}
+
 TEST_F(DrawListRender, PanelFillCropsLikeAnEnergyBar) {
     DrawList l = list(100, 40, Color::black());
     DrawItem bar = panelItem({10, 10, 80, 20}, Color::rgba8(255, 200, 0), 8);
@@ -269,6 +281,16 @@ struct AlignCase {
     float expectX0, expectX1;  // where the ink may start and end
 };
 
+std::string alignName(const ::testing::TestParamInfo<AlignCase>& info) {
+    switch (info.param.align) {
+        case TextAlign::Left: return "Left";
+        case TextAlign::Center: return "Center";
+        case TextAlign::Right: return "Right";
+    }
+    return "?";
+}
+void PrintTo(const AlignCase& c, std::ostream* os) { *os << alignName({c, 0}); }
+
 class TextAlignment : public ::testing::TestWithParam<AlignCase> {};
 
 TEST_P(TextAlignment, PlacesTheLineInsideTheBox) {
@@ -288,7 +310,8 @@ TEST_P(TextAlignment, PlacesTheLineInsideTheBox) {
 INSTANTIATE_TEST_SUITE_P(Cases, TextAlignment,
                          ::testing::Values(AlignCase{TextAlign::Left, 20, 140},
                                            AlignCase{TextAlign::Center, 90, 210},
-                                           AlignCase{TextAlign::Right, 160, 280}));
+                                           AlignCase{TextAlign::Right, 160, 280}),
+                         alignName);
 
 TEST(TextRender, LinesStackAroundTheMiddle) {
     Image one = renderText(textItem("AB", kTextBox, 24));

@@ -208,7 +208,8 @@ OpenResult SqlitePrefs::open(const std::string& path) {
     };
     auto exec = [db](const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); };
 
-    // Everything up to the journal mode only reads, so a bad file is still untouched.
+    // Up to the journal mode nothing here writes (only SQLite's own crash recovery may),
+    // so a bad file is still as it was found.
     {
         Stmt check;
         rc = prepare("PRAGMA quick_check", check);
@@ -217,6 +218,8 @@ OpenResult SqlitePrefs::open(const std::string& path) {
         std::string verdict = columnText(check.get(), 0);
         if (verdict != "ok") {
             if (verdict.size() > 200) verdict = verdict.substr(0, 200) + "...";
+            for (size_t nl = verdict.find('\n'); nl != std::string::npos; nl = verdict.find('\n', nl))
+                verdict.replace(nl, 1, "; ");
             return badFile("integrity check: " + verdict);
         }
     }
@@ -281,6 +284,8 @@ OpenResult SqlitePrefs::open(const std::string& path) {
         Log::warning("Settings file '" + path + "': ignoring setting '" + key + "' of an unsupported type");
     }
     if (rc != SQLITE_DONE) return fail(rc, "load", db);
+    if (sqlite3_db_readonly(db, "main") == 1)
+        Log::warning("Settings file '" + path + "' is read-only: changes will not be kept");
 
     sqlite3_db_config(db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 0, nullptr);
     result.status = Status::Ok;
@@ -295,8 +300,10 @@ std::unique_ptr<PrefsStore> openSqlitePrefs(const std::string& path) {
         Log::error("Cannot open the settings file: no path given");
         return nullptr;
     }
-    fs::path parent = fs::path(path).parent_path();
-    if (!parent.empty()) {
+    const fs::path parent = fs::path(path).parent_path();
+    fs::path existing = parent;  // the nearest folder above the file that is already there
+    while (!existing.empty() && !pathExists(existing.string())) existing = existing.parent_path();
+    if (existing != parent) {
         std::error_code ec;
         fs::create_directories(parent, ec);
         if (ec) {
@@ -304,12 +311,20 @@ std::unique_ptr<PrefsStore> openSqlitePrefs(const std::string& path) {
             return nullptr;
         }
     }
+    // New entries, from the file up to the first folder that was already there, reach the
+    // disk only when their folders are synced.
+    auto syncNewEntries = [&] {
+        for (fs::path dir = parent;; dir = dir.parent_path()) {
+            syncDirectory(dir);
+            if (dir == existing || dir.empty() || dir == dir.parent_path()) break;
+        }
+    };
 
     bool existed = pathExists(path);
     OpenResult first = SqlitePrefs::open(path);
     if (first.status == OpenResult::Status::Ok) {
         if (!existed) {
-            syncDirectory(parent);
+            syncNewEntries();
             Log::info("Created settings file '" + path + "'");
         }
         return std::move(first.store);
@@ -333,7 +348,7 @@ std::unique_ptr<PrefsStore> openSqlitePrefs(const std::string& path) {
         Log::error("Cannot create a fresh settings file '" + path + "': " + fresh.reason);
         return nullptr;
     }
-    syncDirectory(parent);
+    syncNewEntries();
     return std::move(fresh.store);
 }
 

@@ -141,33 +141,34 @@ DrawListRenderer::SpriteTex* DrawListRenderer::spriteTexture(const std::string& 
         return nullptr;
     }
     SpriteTex& st = sprites_[name];
-    bool stale = st.asset != asset || st.version != asset->version || st.width != asset->width ||
-                 st.height != asset->height;
+    // The version catches edits; the addresses catch a sprite removed and added anew.
+    bool stale = st.asset != asset || st.data != asset->pixels.data() || st.version != asset->version ||
+                 st.width != asset->width || st.height != asset->height;
     if (st.color && !stale) return &st;
     if (st.color) SDL_DestroyTexture(st.color);
     if (st.grey) SDL_DestroyTexture(st.grey);
     st = SpriteTex{};
-    st.bled = bleedEdges(asset->pixels, asset->width, asset->height);
-    st.color = makeTexture(asset->width, asset->height, st.bled.data());
+    st.color = makeTexture(asset->width, asset->height, bleedEdges(asset->pixels, asset->width, asset->height).data());
     if (!st.color) {
         sprites_.erase(name);
         return nullptr;
     }
     st.asset = asset;
+    st.data = asset->pixels.data();
     st.version = asset->version;
     st.width = asset->width;
     st.height = asset->height;
     return &st;
 }
 
+// Called right after spriteTexture(), so st.asset is current.
 SDL_Texture* DrawListRenderer::greyTexture(SpriteTex& st) {
     if (st.grey) return st.grey;
-    std::vector<uint32_t> grey(st.bled.size());
-    for (size_t i = 0; i < grey.size(); ++i) {
-        uint32_t p = st.bled[i];
+    std::vector<uint32_t> grey = bleedEdges(st.asset->pixels, st.width, st.height);
+    for (uint32_t& p : grey) {
         float l = luminance(float(p & 0xFF), float((p >> 8) & 0xFF), float((p >> 16) & 0xFF));
         uint32_t v = uint32_t(std::clamp(std::lround(l), 0L, 255L));
-        grey[i] = (p & 0xFF000000u) | v | (v << 8) | (v << 16);
+        p = (p & 0xFF000000u) | v | (v << 8) | (v << 16);
     }
     st.grey = makeTexture(st.width, st.height, grey.data());
     return st.grey;
@@ -188,20 +189,25 @@ void DrawListRenderer::drawSprite(const DrawItem& item) {
     }
     applyMods(tex, c);
 
-    const int w = st->width, h = st->height;
-    SDL_Rect src{0, 0, w, h};
+    // A sheet frame narrows the source to its part of the texture.
+    const bool sub = item.uv.x != 0 || item.uv.y != 0 || item.uv.w != 1 || item.uv.h != 1;
+    const int ox = sub ? int(std::lround(item.uv.x * st->width)) : 0;
+    const int oy = sub ? int(std::lround(item.uv.y * st->height)) : 0;
+    const int w = sub ? std::max(1, int(std::lround(item.uv.w * st->width))) : st->width;
+    const int h = sub ? std::max(1, int(std::lround(item.uv.h * st->height))) : st->height;
+    SDL_Rect src{ox, oy, w, h};
     SDL_FRect dst{item.dst.x, item.dst.y, item.dst.w, item.dst.h};
     // Crops are whole texels; the screen rect follows the texel count exactly.
     if (item.fill == FillMethod::Horizontal && f < 1) {
         int sw = int(std::lround(f * w));
         if (sw <= 0) return;
         src.w = sw;
-        if (item.flipX) src.x = w - sw;  // the screen's left edge is the texture's right
+        if (item.flipX) src.x = ox + w - sw;  // the screen's left edge is the texture's right
         dst.w = item.dst.w * float(sw) / float(w);
     } else if (item.fill == FillMethod::Vertical && f < 1) {
         int sh = int(std::lround(f * h));
         if (sh <= 0) return;
-        src.y = h - sh;
+        src.y = oy + h - sh;
         src.h = sh;
         dst.h = item.dst.h * float(sh) / float(h);
         dst.y = item.dst.y + item.dst.h - dst.h;

@@ -34,11 +34,11 @@ public:
 private:
     struct SpriteTex {
         const SpriteAsset* asset = nullptr;
+        const uint32_t* data = nullptr;
         uint32_t version = 0;
         int width = 0, height = 0;
         SDL_Texture* color = nullptr;
         SDL_Texture* grey = nullptr;  // made on first grey draw
-        std::vector<uint32_t> bled;   // upload copy, kept for the grey variant
     };
     struct TextTex {
         SDL_Texture* tex = nullptr;

@@ -1,5 +1,3 @@
-#include <chrono>
-#include <cstdio>
 // Board blocks (square and hexagon), their break looks, shards and the empty board.
 #include <cmath>
 #include <string>
@@ -17,10 +15,15 @@ const Col& BlockColour(int index) {
     return colours[index < 0 ? 0 : (index > 7 ? 7 : index)];
 }
 
+namespace {
+thread_local std::vector<engine::SpriteAsset>* tSink = nullptr;
+}
+
+void SetSpriteSink(std::vector<engine::SpriteAsset>* sink) { tSink = sink; }
+
 void Register(const Canvas& cv, const std::string& name, float pixelsPerUnit) {
-    static auto last = std::chrono::steady_clock::now(); auto now = std::chrono::steady_clock::now();
-    fprintf(stderr, "  %-22s %.2f\n", name.c_str(), std::chrono::duration<double, std::milli>(now - last).count()); last = now;
-    engine::Sprites::add(cv.asset(name, pixelsPerUnit));
+    if (tSink) tSink->push_back(cv.asset(name, pixelsPerUnit));
+    else engine::Sprites::add(cv.asset(name, pixelsPerUnit));
 }
 
 namespace {
@@ -56,8 +59,10 @@ JewelStyle styleFor(const Frame& f, bool brk) {
 
 /// Brighter, slightly whiter body for the break pulse.
 Col breakTint(Col c) {
-    Col b = lighten(c, 0.3f);
-    return {std::min(1.f, b.r * 1.08f), std::min(1.f, b.g * 1.08f), std::min(1.f, b.b * 1.08f), 1};
+    // Full value, a touch of white: lit from within rather than washed out.
+    float m = std::max(c.r, std::max(c.g, c.b));
+    Col b = m > 0 ? Col{c.r / m, c.g / m, c.b / m, 1} : c;
+    return lighten(b, 0.12f);
 }
 
 void plainJewel(Canvas& cv, const Frame& f, Col base, bool brk) {
@@ -245,12 +250,12 @@ void shard(Canvas& cv, Col base) {
 
 }  // namespace
 
-void DrawBlocks(int px) {
+void DrawBlocks(int px, bool brk) {
     const float ppu = float(px);
     const Frame f;
     const char* names[7] = {"blue_", "deep blue_", "green_", "orange_", "red_", "violet_", "yellow_"};
     const RockField rocks = rockField(squareCanvas(px), f);
-    for (int brk = 0; brk < 2; ++brk) {
+    {
         const std::string pre = brk ? "break_" : "";
         for (int i = 0; i < 7; ++i) {
             Canvas cv = squareCanvas(px);
@@ -286,6 +291,11 @@ void DrawBlocks(int px) {
             Register(cv, pre + "rock_" + std::to_string(r + 1), ppu);
         }
     }
+}
+
+void DrawBoard(int px) {
+    const float ppu = float(px);
+    const Frame f;
     {
         Canvas cv = squareCanvas(px);
         magicCell(cv, f);

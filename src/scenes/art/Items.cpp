@@ -73,6 +73,19 @@ void rocket(Canvas& cv, float cx, float cy, float s, float deg) {
     }, {1, 1, 1, 0.8f});
 }
 
+/// Double-headed arrow across the cell along the line a rocket clears.
+void lineArrow(Canvas& cv, bool vertical) {
+    auto shape = [vertical](float u, float v) {
+        float a = vertical ? v : u, b = vertical ? u : v;  // along, across
+        static const P head0[] = {{0.07f, 0.5f}, {0.24f, 0.37f}, {0.24f, 0.63f}};
+        static const P head1[] = {{0.93f, 0.5f}, {0.76f, 0.37f}, {0.76f, 0.63f}};
+        float d = sdSegment(a, b, 0.2f, 0.5f, 0.8f, 0.5f, 0.045f);
+        d = opUnion(d, sdPolygon(a, b, head0, 3) - 0.015f);
+        return opUnion(d, sdPolygon(a, b, head1, 3) - 0.015f);
+    };
+    emblem(cv, shape, hex("#FFE34D"), kInk, 0.03f, 0.1f, 0.9f, 0.035f);
+}
+
 void bomb(Canvas& cv) {
     const float cx = 0.46f, cy = 0.57f, r = 0.3f;
     // Fuse: a short curve of capsules.
@@ -194,18 +207,21 @@ void DrawItems(int px) {
     const float ppu = float(px);
     {
         Canvas cv(px, px);
-        rocket(cv, 0.5f, 0.5f, 0.8f, 0.f);
+        lineArrow(cv, true);
+        rocket(cv, 0.5f, 0.5f, 0.72f, 0.f);
         Register(cv, "rocket_vertical", ppu);
     }
     {
         Canvas cv(px, px);
-        rocket(cv, 0.5f, 0.5f, 0.8f, 90.f);
+        lineArrow(cv, false);
+        rocket(cv, 0.5f, 0.5f, 0.72f, 90.f);
         Register(cv, "rocket_horizontal", ppu);
     }
     {
         Canvas cv(px, px);
-        rocket(cv, 0.5f, 0.5f, 0.68f, 90.f);
-        rocket(cv, 0.5f, 0.5f, 0.68f, 0.f);
+        lineArrow(cv, true);
+        lineArrow(cv, false);
+        rocket(cv, 0.5f, 0.5f, 0.62f, 45.f);
         Register(cv, "rocket_cross", ppu);
     }
     {

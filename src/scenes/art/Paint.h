@@ -214,7 +214,7 @@ inline void normalOf(Sdf& sdf, float u, float v, float e, float& nx, float& ny) 
 /// left, a dark edge line and a gloss highlight. `base(u, v)` gives the body colour.
 struct JewelStyle {
     float bevel = 0.10f;     // bevel width (units)
-    float light = 0.55f;     // bevel light/dark strength
+    float light = 0.62f;     // bevel light/dark strength
     float gloss = 0.55f;     // highlight alpha
     float faceGrad = 0.16f;  // face top-to-bottom contrast
     float edgeDark = 0.5f;   // dark rim line
@@ -224,16 +224,17 @@ struct JewelStyle {
 };
 template <class Sdf, class Base>
 void jewel(Canvas& cv, Sdf sdf, Base base, const JewelStyle& st) {
-    const float lx = -0.62f, ly = -0.78f;  // towards the light
+    const float lx = -0.5f, ly = -0.866f;  // towards the light
     const float e = cv.aa * 0.5f;
     paintShape(cv, sdf, [&](float u, float v, float d) {
         Col b = base(u, v);
         float depth = -d;
         float t = sat((v - st.top) / (st.bottom - st.top));
         Col face = mix(lighten(b, st.faceGrad), darken(b, st.faceGrad * 0.9f), t);
-        // Softly brighter towards the upper left of the face.
-        float rad = sat(1.f - len(u - (st.cx - st.half * 0.35f), v - (st.cy - st.half * 0.35f)) / (st.half * 2.2f));
-        face = lighten(face, 0.12f * rad * rad);
+        // Domed face: brighter towards the upper left, deeper in the far corner.
+        float rd = len(u - (st.cx - st.half * 0.3f), v - (st.cy - st.half * 0.35f)) / (st.half * 2.3f);
+        face = lighten(face, 0.16f * sat(1.f - rd) * sat(1.f - rd));
+        face = darken(face, 0.16f * smooth(0.55f, 1.f, rd));
         Col c = face;
         if (depth < st.bevel + 2 * cv.aa) {
             float nx, ny;
@@ -250,27 +251,27 @@ void jewel(Canvas& cv, Sdf sdf, Base base, const JewelStyle& st) {
         c = mix(c, darken(b, st.edgeDark), rimLine * 0.85f);
         if (st.rim > 0) {
             float w = 1.f - smooth(st.rim * 0.85f, st.rim * 1.05f, depth);
-            float glow = (1.f - sat((depth - st.rim) / (st.rim * 2.2f))) * 0.45f;
+            float glow = (1.f - sat((depth - st.rim) / (st.rim * 1.4f))) * 0.2f;
             c = mix(c, Col{1, 1, 1, 1}, std::max(w * 0.95f, depth > st.rim ? glow : 0.f));
         }
         c.a = b.a;
         return c;
     });
     if (st.gloss > 0) {
-        // Highlight: a soft crescent in the upper part of the face.
-        float gx = st.cx - st.half * 0.12f, gy = st.cy - st.half * 0.50f;
-        float rx = st.half * 0.62f, ry = st.half * 0.26f;
+        // Highlight: a crisp oval over the upper part of the face, fading downwards.
+        float gx = st.cx - st.half * 0.06f, gy = st.cy - st.half * 0.52f;
+        float rx = st.half * 0.68f, ry = st.half * 0.24f;
         paintShape(cv, [&](float u, float v) {
-            return opInter(sdEllipse(u, v, gx, gy, rx, ry), sdf(u, v) + st.bevel * 1.05f);
+            return opInter(sdEllipse(u, v, gx, gy, rx, ry), sdf(u, v) + st.bevel * 1.15f);
         }, [&](float, float v, float d) {
             float fade = sat(1.f - (v - (gy - ry)) / (2 * ry));
-            float soft = sat(-d / (ry * 0.6f));
-            return Col{1, 1, 1, st.gloss * (0.25f + 0.75f * fade) * soft};
+            float soft = sat(-d / (cv.aa * 2.5f));
+            return Col{1, 1, 1, st.gloss * (0.12f + 0.88f * fade * fade) * soft};
         });
         // A small sparkle in the top-left corner of the face.
-        float sx = st.cx - st.half * 0.55f, sy = st.cy - st.half * 0.55f, sr = st.half * 0.07f;
+        float sx = st.cx - st.half * 0.58f, sy = st.cy - st.half * 0.58f, sr = st.half * 0.075f;
         paintShape(cv, [&](float u, float v) { return sdCircle(u, v, sx, sy, sr); },
-                   [&](float, float, float d) { return Col{1, 1, 1, st.gloss * 1.4f * sat(-d / sr + 0.3f)}; });
+                   [&](float, float, float d) { return Col{1, 1, 1, std::min(1.f, st.gloss * 1.6f) * sat(-d / sr + 0.35f)}; });
     }
 }
 

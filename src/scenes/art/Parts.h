@@ -11,7 +11,8 @@ namespace scenes::art {
 /// violet, yellow), then lava brown.
 const paint::Col& BlockColour(int index);
 
-void DrawBlocks(int px);   // square blocks, break variants, shards, board pieces
+void DrawBlocks(int px, bool brk);  // square blocks (or their break looks)
+void DrawBoard(int px);    // magic cell, empty cell, shards, sparks, board backdrop
 void DrawHive(int px);     // hexagon blocks
 void DrawItems(int px);    // items laid over cells and flying effects
 void DrawIcons(int px);    // UI icons
@@ -27,6 +28,8 @@ namespace scenes::art {
 void DrawHeartSymbol(paint::Canvas& cv, float cx, float cy, float size);
 void DrawBellSymbol(paint::Canvas& cv, float cx, float cy, float size);
 void DrawClockSymbol(paint::Canvas& cv, float cx, float cy, float size);
-/// Registers a finished canvas.
+/// Hands a finished canvas to the sink of the calling thread (see Art.cpp).
 void Register(const paint::Canvas& cv, const std::string& name, float pixelsPerUnit);
+/// Where Register puts sprites on this thread; null = straight into engine::Sprites.
+void SetSpriteSink(std::vector<engine::SpriteAsset>* sink);
 }  // namespace scenes::art

@@ -53,7 +53,7 @@ void panel(Canvas& cv) {
 }
 
 void ribbon(Canvas& cv) {
-    auto bend = [](float u) { float t = (u - 256.f) / 256.f; return 10.f * t * t; };
+    auto bend = [](float u) { float t = (u - 256.f) / 256.f; return 14.f * t * t; };
     const Col edge = hex("#FFD66B"), ink = hex("#5A0A22");
     for (int side = -1; side <= 1; side += 2) {
         auto tail = [=](float u, float v) {
@@ -79,7 +79,7 @@ void ribbon(Canvas& cv) {
     paintShape(cv, band, [&](float u, float v, float d) {
         float y = v - bend(u);
         Col c = mix(hex("#FF6A86"), hex("#D82A55"), sat((y - 16.f) / 72.f));
-        float trim = 1.f - smooth(5.f, 7.f, std::fabs(-d - 9.f));
+        float trim = 1.f - smooth(1.f, 2.2f, std::fabs(-d - 6.f));
         c = mix(c, edge, trim);
         float gloss = (y < 46.f) ? 0.25f * (1.f - sat((y - 16.f) / 30.f)) : 0.f;
         return lighten(c, gloss);
@@ -109,28 +109,30 @@ void logo(Canvas& cv) {
         float g = sat(1.f - len(u - 0.42f, v - 0.3f) / 0.45f);
         return lighten(c, 0.15f * g * g);
     });
-    // Castle silhouette.
+    // Castle silhouette: a keep between two roofed towers.
     auto castle = [](float u, float v) {
-        float d = sdRoundBox(u, v, 0.5f, 0.70f, 0.22f, 0.08f, 0.f);
-        d = opUnion(d, sdRoundBox(u, v, 0.31f, 0.6f, 0.06f, 0.18f, 0.f));
-        d = opUnion(d, sdRoundBox(u, v, 0.69f, 0.6f, 0.06f, 0.18f, 0.f));
-        d = opUnion(d, sdRoundBox(u, v, 0.5f, 0.55f, 0.08f, 0.23f, 0.f));
-        static const P roofL[] = {{0.23f, 0.43f}, {0.31f, 0.30f}, {0.39f, 0.43f}};
-        static const P roofR[] = {{0.61f, 0.43f}, {0.69f, 0.30f}, {0.77f, 0.43f}};
+        float d = sdRoundBox(u, v, 0.5f, 0.71f, 0.17f, 0.06f, 0.f);
+        d = opUnion(d, sdRoundBox(u, v, 0.35f, 0.64f, 0.05f, 0.13f, 0.f));
+        d = opUnion(d, sdRoundBox(u, v, 0.65f, 0.64f, 0.05f, 0.13f, 0.f));
+        d = opUnion(d, sdRoundBox(u, v, 0.5f, 0.6f, 0.075f, 0.17f, 0.f));
+        static const P roofL[] = {{0.285f, 0.515f}, {0.35f, 0.40f}, {0.415f, 0.515f}};
+        static const P roofR[] = {{0.585f, 0.515f}, {0.65f, 0.40f}, {0.715f, 0.515f}};
         d = opUnion(d, opUnion(sdPolygon(u, v, roofL, 3), sdPolygon(u, v, roofR, 3)));
         for (int i = 0; i < 3; ++i) {
             float x = 0.445f + float(i) * 0.055f;
-            d = opUnion(d, sdRoundBox(u, v, x, 0.305f, 0.018f, 0.03f, 0.f));
+            d = opUnion(d, sdRoundBox(u, v, x, 0.415f, 0.017f, 0.025f, 0.f));
         }
-        float door = opUnion(sdCircle(u, v, 0.5f, 0.70f, 0.045f), sdRoundBox(u, v, 0.5f, 0.74f, 0.045f, 0.04f, 0.f));
+        float door = opUnion(sdCircle(u, v, 0.5f, 0.70f, 0.04f), sdRoundBox(u, v, 0.5f, 0.735f, 0.04f, 0.035f, 0.f));
         d = opSub(d, door);
-        d = opSub(d, sdRoundBox(u, v, 0.5f, 0.47f, 0.018f, 0.035f, 0.015f));
-        return opInter(d, v - 0.78f);
+        d = opSub(d, sdRoundBox(u, v, 0.5f, 0.53f, 0.015f, 0.03f, 0.013f));
+        d = opSub(d, sdRoundBox(u, v, 0.35f, 0.6f, 0.012f, 0.025f, 0.01f));
+        d = opSub(d, sdRoundBox(u, v, 0.65f, 0.6f, 0.012f, 0.025f, 0.01f));
+        return opInter(d, v - 0.77f);
     };
-    fill(cv, [&](float u, float v) { return castle(u, v) - 0.008f; }, hex("#0A2522"));
-    fillV(cv, castle, hex("#FFF7E2"), hex("#D8C9A4"), 0.3f, 0.78f);
+    fill(cv, [&](float u, float v) { return opInter(castle(u, v) - 0.008f, inner(u, v)); }, hex("#0A2522"));
+    fillV(cv, castle, hex("#FFF7E2"), hex("#D8C9A4"), 0.4f, 0.77f);
     // Fern frond arching over the castle.
-    const P a{0.24f, 0.86f}, b{0.10f, 0.30f}, c{0.70f, 0.20f};
+    const P a{0.26f, 0.80f}, b{0.12f, 0.22f}, c{0.76f, 0.22f};
     std::vector<P> stem;
     for (int i = 0; i <= 14; ++i) stem.push_back(bezier(a, b, c, float(i) / 14.f));
     struct Leaf { Rot rot; float l; };
@@ -165,8 +167,8 @@ void logo(Canvas& cv) {
         }
         return d;
     };
-    fill(cv, [&](float u, float v) { return frond(u, v) - 0.01f; }, hex("#0B2A12"));
-    fillV(cv, frond, hex("#A8F57A"), hex("#3DAA4A"), 0.15f, 0.85f);
+    fill(cv, [&](float u, float v) { return opInter(frond(u, v) - 0.01f, inner(u, v)); }, hex("#0B2A12"));
+    fillV(cv, [&](float u, float v) { return opInter(frond(u, v), inner(u, v) + 0.012f); }, hex("#A8F57A"), hex("#3DAA4A"), 0.15f, 0.85f);
 }
 
 }  // namespace
