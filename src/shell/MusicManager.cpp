@@ -8,37 +8,57 @@ using namespace Puzzle::Game::Definition;
 
 MusicManager* MusicManager::Instance = nullptr;
 
+void MusicManager::OnInit() {
+    if (PlayerPrefs::HasKey("isSFXOn")) isSFXOn = PlayerPrefs::GetInt("isSFXOn") != 0;
+    else { PlayerPrefs::SetInt("isSFXOn", 1); isSFXOn = true; }
+    if (PlayerPrefs::HasKey("isMusicOn")) isMusicOn = PlayerPrefs::GetInt("isMusicOn") != 0;
+    else { PlayerPrefs::SetInt("isMusicOn", 1); isMusicOn = true; }
+}
+
 void MusicManager::Awake() {
+    OnInit();
     if (Instance && Instance != this) {
-        // A later scene's copy: the first player lives on.
+        duplicate_ = true;
         engine::world().destroy(gameObject());
         return;
     }
-    Instance = this;
     engine::world().dontDestroyOnLoad(gameObject());
-    if (!PlayerPrefs::HasKey("isMusicOn")) PlayerPrefs::SetInt("isMusicOn", 1);
-    if (!PlayerPrefs::HasKey("isSFXOn")) PlayerPrefs::SetInt("isSFXOn", 1);
-    isMusicOn = PlayerPrefs::GetInt("isMusicOn") == 1;
-    isSFXOn = PlayerPrefs::GetInt("isSFXOn") == 1;
-    engine::world().audio().setMusicVolume(isMusicOn ? 1.f : 0.f);
+    Instance = this;
+    // Silent from the first frame when the player switched music off.
+    auto& audio = engine::world().audio();
+    audio.setMusicVolume(isMusicOn ? 1.f : 0.f);
+    audio.setEffectsVolume(isSFXOn ? 1.f : 0.f);
+}
+
+void MusicManager::Start() {
+    if (duplicate_) return;
+    auto& audio = engine::world().audio();
+    audio.setEffectsVolume(PlayerPrefs::GetInt("isSFXOn") != 0 ? 1.f : 0.f);
+    audio.setMusicVolume(PlayerPrefs::GetInt("isMusicOn") != 0 ? 1.f : 0.f);
 }
 
 void MusicManager::OnDestroy() {
     if (Instance == this) Instance = nullptr;
 }
 
-void MusicManager::PlayNewSoundEffect(SoundEffect effect) {
+void MusicManager::SetMusic(bool status) {
+    isMusicOn = status;
+    engine::world().audio().setMusicVolume(status ? 1.f : 0.f);
+}
+
+void MusicManager::SetSFX(bool status) {
+    isSFXOn = status;
+    engine::world().audio().setEffectsVolume(status ? 1.f : 0.f);
+}
+
+void MusicManager::PlayNewMainMusic(MainMusic music) { engine::world().audio().playMusic(ToString(music), true); }
+
+void MusicManager::PlayNewSoundEffect(SoundEffect sound) {
     if (!isSFXOn) return;
-    engine::world().audio().playOneShot(ToString(effect));
+    engine::world().audio().playOneShot(ToString(sound));
 }
 
-void MusicManager::PlayMusic(MainMusic track) {
-    auto& audio = engine::world().audio();
-    audio.setMusicVolume(isMusicOn ? 1.f : 0.f);
-    if (audio.currentMusic() != ToString(track)) audio.playMusic(ToString(track));
-}
-
-void MusicManager::SetVolumeMainMusic(float volume) { engine::world().audio().setMusicVolume(volume); }
+void MusicManager::SetVolumeMainMusic(float amount) { engine::world().audio().setMusicVolume(amount); }
 
 MusicManager* MusicManager::Ensure() {
     if (Instance) return Instance;

@@ -1,5 +1,6 @@
 #pragma once
-// The application-wide audio player: one music track, one-shot effects.
+// The application-wide audio player: one looping music track and one-shot effects,
+// each switchable; lives for the whole run.
 #include "definitions/Definitions.h"
 #include "platform/GameObject.h"
 
@@ -11,12 +12,23 @@ public:
     bool isSFXOn = true;
 
     void Awake() override;
+    void Start() override;
     void OnDestroy() override;
 
-    void PlayNewSoundEffect(Puzzle::Game::Definition::SoundEffect effect);
-    void PlayMusic(Puzzle::Game::Definition::MainMusic track);
-    void SetVolumeMainMusic(float volume);
+    bool GetIsMuicOn() const { return isMusicOn; }
+    bool GetIsSFXOn() const { return isSFXOn; }
+    /// The caller stores the setting.
+    void SetMusic(bool status);
+    void SetSFX(bool status);
+    /// Starts the track from its beginning, whatever the switch (silent when off).
+    void PlayNewMainMusic(Puzzle::Game::Definition::MainMusic music);
+    void PlayNewSoundEffect(Puzzle::Game::Definition::SoundEffect sound);
+    void SetVolumeMainMusic(float amount);
 
-    /// Makes the player if none exists yet (it survives scene loads).
+    /// Makes the player if none exists yet.
     static MusicManager* Ensure();
+
+private:
+    void OnInit();
+    bool duplicate_ = false;
 };

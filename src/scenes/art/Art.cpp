@@ -7,6 +7,17 @@
 
 namespace scenes::art {
 
+namespace {
+thread_local std::vector<engine::SpriteAsset>* tSink = nullptr;
+}
+
+void SetSpriteSink(std::vector<engine::SpriteAsset>* sink) { tSink = sink; }
+
+void Register(const paint::Canvas& cv, const std::string& name, float pixelsPerUnit) {
+    if (tSink) tSink->push_back(cv.asset(name, pixelsPerUnit));
+    else engine::Sprites::add(cv.asset(name, pixelsPerUnit));
+}
+
 void GenerateSprites(int px) {
     if (px < 16) px = 16;
     // The families are independent, so they are drawn side by side; the sprite store is

@@ -16,17 +16,6 @@ const Col& BlockColour(int index) {
 }
 
 namespace {
-thread_local std::vector<engine::SpriteAsset>* tSink = nullptr;
-}
-
-void SetSpriteSink(std::vector<engine::SpriteAsset>* sink) { tSink = sink; }
-
-void Register(const Canvas& cv, const std::string& name, float pixelsPerUnit) {
-    if (tSink) tSink->push_back(cv.asset(name, pixelsPerUnit));
-    else engine::Sprites::add(cv.asset(name, pixelsPerUnit));
-}
-
-namespace {
 
 // Grid gap around every block and empty cell.
 constexpr float kMargin = 0.03f;
@@ -221,7 +210,7 @@ void emptyCell(Canvas& cv, const Frame& f) {
         Col c = mix(top, bottom, sat((v - t0) / (t1 - t0)));
         // Recessed: a little shade along the top-left inner edge.
         float nx, ny;
-        normalOf(sdf, u, v, cv.aa * 0.5f, nx, ny);
+        normalOf(sdf, u, v, d, cv.aa * 0.5f, nx, ny);
         float shade = (1.f - smooth(0.f, 0.06f, depth)) * sat(-(nx * 0.6f + ny * 0.8f));
         c = darken(c, 0.35f * shade);
         float line = 1.f - smooth(cv.aa * 0.8f, cv.aa * 1.8f, std::fabs(depth - 0.045f));

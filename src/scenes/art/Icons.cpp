@@ -13,8 +13,9 @@ namespace {
 
 using Shape = std::function<float(float, float)>;
 
-void glyph(int px, const std::string& name, const Shape& sdf) {
+void glyph(int px, const std::string& name, const Shape& shape) {
     Canvas cv(px, px);
+    const Field sdf(cv, shape);
     softShadow(cv, sdf, 0.f, 0.03f, {0.05f, 0.03f, 0.15f, 0.4f}, 0.035f);
     fill(cv, [&](float u, float v) { return sdf(u, v) - 0.012f; }, {0.1f, 0.08f, 0.25f, 0.35f});
     fillV(cv, sdf, {1, 1, 1, 1}, hex("#DCE2F0"), 0.15f, 0.85f);

@@ -3,20 +3,8 @@
 namespace scenes::art::paint {
 
 namespace {
-int hexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return 0;
-}
 float dot2(float x, float y) { return x * x + y * y; }
 }  // namespace
-
-Col hex(const char* html, float a) {
-    const char* s = html[0] == '#' ? html + 1 : html;
-    auto byte = [&](int i) { return float(hexDigit(s[i]) * 16 + hexDigit(s[i + 1])) / 255.f; };
-    return {byte(0), byte(2), byte(4), a};
-}
 
 Col hsv(float h, float s, float v, float a) {
     h = h - std::floor(h);
@@ -31,8 +19,6 @@ Col hsv(float h, float s, float v, float a) {
         default: return {v, p, q, a};
     }
 }
-
-float luma(Col c) { return 0.2126f * c.r + 0.7152f * c.g + 0.0722f * c.b; }
 
 float sdHexPointy(float x, float y, float cx, float cy, float ap, float r) {
     const float kx = -0.866025404f, ky = 0.5f, kz = 0.577350269f;
@@ -134,12 +120,6 @@ float fbm(float x, float y, int seed, int octaves) {
 
 Canvas::Canvas(int w_, int h_, float unit_)
     : w(w_), h(h_), unit(unit_ > 0 ? unit_ : float(w_)), aa(1.f / unit), px(size_t(w_) * h_ * 4, 0.f) {}
-
-Col Canvas::get(int x, int y) const {
-    const float* p = &px[(size_t(y) * w + x) * 4];
-    if (p[3] <= 0.f) return {0, 0, 0, 0};
-    return {p[0] / p[3], p[1] / p[3], p[2] / p[3], p[3]};
-}
 
 engine::SpriteAsset Canvas::asset(const std::string& name, float pixelsPerUnit) const {
     engine::SpriteAsset a;

@@ -1,8 +1,8 @@
 #pragma once
 // Small signed-distance painter behind the start-up sprites. Shapes are lambdas
 // `float(float u, float v)` in drawing units (a canvas maps `unit` pixels to one unit,
-// y down), negative inside; edges are anti-aliased from the distance, which gives the
-// same result as dense supersampling for these shapes at a fraction of the cost.
+// y down), negative inside. Edge coverage comes from the distance itself (half a pixel
+// either side), which matches supersampled coverage closely at a fraction of the cost.
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -27,16 +27,21 @@ inline float smooth(float e0, float e1, float x) {
     return t * t * (3 - 2 * t);
 }
 
-Col hex(const char* html, float alpha = 1.f);
-inline Col rgb(float r, float g, float b, float a = 1.f) { return {r, g, b, a}; }
+constexpr int hexDigit(char c) {
+    return c >= '0' && c <= '9' ? c - '0' : (c >= 'a' && c <= 'f' ? c - 'a' + 10 : (c >= 'A' && c <= 'F' ? c - 'A' + 10 : 0));
+}
+/// "#RRGGBB" → colour; constexpr so that colours written inside shaders cost nothing.
+constexpr Col hex(const char* html, float alpha = 1.f) {
+    const char* s = html[0] == '#' ? html + 1 : html;
+    auto byte = [s](int i) { return float(hexDigit(s[i]) * 16 + hexDigit(s[i + 1])) / 255.f; };
+    return {byte(0), byte(2), byte(4), alpha};
+}
 inline Col mix(Col x, Col y, float t) {
     return {mixf(x.r, y.r, t), mixf(x.g, y.g, t), mixf(x.b, y.b, t), mixf(x.a, y.a, t)};
 }
 inline Col lighten(Col c, float t) { return mix(c, {1, 1, 1, c.a}, t); }
 inline Col darken(Col c, float t) { return {c.r * (1 - t), c.g * (1 - t), c.b * (1 - t), c.a}; }
-inline Col alpha(Col c, float a) { return {c.r, c.g, c.b, a}; }
 Col hsv(float h, float s, float v, float a = 1.f);
-float luma(Col c);
 
 // ---- distance functions (units) ----
 inline float len(float x, float y) { return std::sqrt(x * x + y * y); }
@@ -67,8 +72,8 @@ float sdPolygon(float x, float y, const P* pts, int n);
 inline float sdPolygon(float x, float y, const std::vector<P>& pts) {
     return sdPolygon(x, y, pts.data(), int(pts.size()));
 }
-/// Band of an arc: centre, radius, half thickness, from angle a0 to a1 (radians,
-/// counter-clockwise on screen means decreasing y; angles measured with y up).
+/// Band of an arc with round ends: centre, radius, half thickness, running
+/// counter-clockwise from angle a0 to a1 (radians, measured with y pointing up).
 float sdArc(float x, float y, float cx, float cy, float radius, float halfThick, float a0, float a1);
 /// Heart, centred at (cx, cy), about `size` tall.
 float sdHeart(float x, float y, float cx, float cy, float size);
@@ -122,39 +127,44 @@ public:
         p[2] = c.b * a + p[2] * k;
         p[3] = a + p[3] * k;
     }
-    /// Straight colour at a pixel.
-    Col get(int x, int y) const;
-    /// Multiplies alpha by coverage of a shape (clips what is already drawn).
-    template <class Sdf>
-    void clip(Sdf sdf) {
-        for (int y = 0; y < h; ++y)
-            for (int x = 0; x < w; ++x) {
-                float c = sat(0.5f - sdf(uAt(x), vAt(y)) / aa);
-                float* p = &px[(size_t(y) * w + x) * 4];
-                for (int k = 0; k < 4; ++k) p[k] *= c;
-            }
-    }
     engine::SpriteAsset asset(const std::string& name, float pixelsPerUnit) const;
 };
 
-/// Pixel bounds in units to limit the work of a pass; empty = whole canvas.
-struct Box {
-    float u0 = -1e9f, v0 = -1e9f, u1 = 1e9f, v1 = 1e9f;
+/// A shape's distance sampled once at every pixel centre, then read back (bilinear) by
+/// several passes; worth it for shapes that are costly to evaluate.
+class Field {
+public:
+    template <class Sdf>
+    Field(const Canvas& cv, Sdf sdf) : w_(cv.w), h_(cv.h), unit_(cv.unit), d_(size_t(cv.w) * cv.h) {
+        for (int y = 0; y < h_; ++y)
+            for (int x = 0; x < w_; ++x) d_[size_t(y) * w_ + x] = sdf(cv.uAt(x), cv.vAt(y));
+    }
+    /// Needs a canvas of at least 2 × 2 pixels.
+    float operator()(float u, float v) const {
+        float fx = clampf(u * unit_ - 0.5f, 0.f, float(w_ - 1)), fy = clampf(v * unit_ - 0.5f, 0.f, float(h_ - 1));
+        int x = std::min(int(fx), w_ - 2), y = std::min(int(fy), h_ - 2);
+        float tx = fx - float(x), ty = fy - float(y);
+        const float* r0 = &d_[size_t(y) * w_ + x];
+        const float* r1 = r0 + w_;
+        return mixf(mixf(r0[0], r0[1], tx), mixf(r1[0], r1[1], tx), ty);
+    }
+
+private:
+    int w_, h_;
+    float unit_;
+    std::vector<float> d_;
 };
 
 /// Visits the pixels of 8×8 tiles that may lie within `reach` units of a shape. The
 /// shapes are (close to) distance bounds, so a tile whose centre is far enough out can be
 /// skipped whole; the slack covers the approximate ones.
 template <class Sdf, class Visit>
-void forTiles(Canvas& cv, Sdf& sdf, float reach, Box b, Visit visit) {
+void forTiles(Canvas& cv, Sdf& sdf, float reach, Visit visit) {
     constexpr int T = 8;
-    auto pix = [&](float u) { return int(clampf(u * cv.unit, -2.f, 1e7f)); };
-    int x0 = std::max(0, pix(b.u0) - 1), y0 = std::max(0, pix(b.v0) - 1);
-    int x1 = std::min(cv.w, pix(b.u1) + 2), y1 = std::min(cv.h, pix(b.v1) + 2);
     const float slack = 1.5f * 0.7072f * float(T) * cv.aa + reach + 2 * cv.aa;
-    for (int ty = y0; ty < y1; ty += T)
-        for (int tx = x0; tx < x1; tx += T) {
-            int ex = std::min(tx + T, x1), ey = std::min(ty + T, y1);
+    for (int ty = 0; ty < cv.h; ty += T)
+        for (int tx = 0; tx < cv.w; tx += T) {
+            int ex = std::min(tx + T, cv.w), ey = std::min(ty + T, cv.h);
             float uc = (float(tx + ex) * 0.5f) / cv.unit, vc = (float(ty + ey) * 0.5f) / cv.unit;
             if (sdf(uc, vc) > slack) continue;
             for (int y = ty; y < ey; ++y)
@@ -164,8 +174,8 @@ void forTiles(Canvas& cv, Sdf& sdf, float reach, Box b, Visit visit) {
 
 /// Paints a shape with a per-pixel shader `Col(u, v, d)`.
 template <class Sdf, class Shader>
-void paintShape(Canvas& cv, Sdf sdf, Shader shade, Box b = {}) {
-    forTiles(cv, sdf, 0.f, b, [&](int x, int y) {
+void paintShape(Canvas& cv, Sdf sdf, Shader shade) {
+    forTiles(cv, sdf, 0.f, [&](int x, int y) {
         float u = cv.uAt(x), v = cv.vAt(y);
         float d = sdf(u, v);
         float cov = 0.5f - d / cv.aa;
@@ -174,13 +184,13 @@ void paintShape(Canvas& cv, Sdf sdf, Shader shade, Box b = {}) {
     });
 }
 template <class Sdf>
-void fill(Canvas& cv, Sdf sdf, Col c, Box b = {}) {
-    paintShape(cv, sdf, [c](float, float, float) { return c; }, b);
+void fill(Canvas& cv, Sdf sdf, Col c) {
+    paintShape(cv, sdf, [c](float, float, float) { return c; });
 }
 /// Vertical gradient fill between v0 (top colour) and v1 (bottom colour).
 template <class Sdf>
-void fillV(Canvas& cv, Sdf sdf, Col top, Col bottom, float v0, float v1, Box b = {}) {
-    paintShape(cv, sdf, [=](float, float v, float) { return mix(top, bottom, sat((v - v0) / (v1 - v0))); }, b);
+void fillV(Canvas& cv, Sdf sdf, Col top, Col bottom, float v0, float v1) {
+    paintShape(cv, sdf, [=](float, float v, float) { return mix(top, bottom, sat((v - v0) / (v1 - v0))); });
 }
 /// Soft blur-like halo: alpha falls off over `blur` units outside the shape. Only the
 /// rim is drawn: the shape itself is expected to be painted opaque on top.
@@ -189,23 +199,16 @@ void softShadow(Canvas& cv, Sdf sdf, float dx, float dy, Col c, float blur) {
     auto moved = [&](float u, float v) { return sdf(u - dx, v - dy); };
     const float inner = std::max(std::fabs(dx), std::fabs(dy)) + blur;
     auto rim = [&](float u, float v) { return std::fabs(moved(u, v) + inner * 0.5f) - inner * 0.5f; };
-    forTiles(cv, rim, blur, {}, [&](int x, int y) {
+    forTiles(cv, rim, blur, [&](int x, int y) {
         float t = smooth(blur, -blur * 0.5f, moved(cv.uAt(x), cv.vAt(y)));
         if (t > 0.f) cv.over(y * cv.w + x, c, t);
     });
 }
-/// A shape in `fillCol` with a dark edge of `edge` units and a soft drop shadow.
-template <class Sdf>
-void outlined(Canvas& cv, Sdf sdf, Col fillCol, Col edgeCol, float edge) {
-    fill(cv, [&](float u, float v) { return sdf(u, v) - edge; }, edgeCol);
-    fill(cv, sdf, fillCol);
-}
-
 /// Numerical outward normal of a shape.
 template <class Sdf>
-inline void normalOf(Sdf& sdf, float u, float v, float e, float& nx, float& ny) {
-    nx = sdf(u + e, v) - sdf(u - e, v);
-    ny = sdf(u, v + e) - sdf(u, v - e);
+inline void normalOf(Sdf& sdf, float u, float v, float d, float e, float& nx, float& ny) {
+    nx = sdf(u + e, v) - d;
+    ny = sdf(u, v + e) - d;
     float l = len(nx, ny);
     if (l > 1e-9f) { nx /= l; ny /= l; } else { nx = ny = 0; }
 }
@@ -238,7 +241,7 @@ void jewel(Canvas& cv, Sdf sdf, Base base, const JewelStyle& st) {
         Col c = face;
         if (depth < st.bevel + 2 * cv.aa) {
             float nx, ny;
-            normalOf(sdf, u, v, e, nx, ny);
+            normalOf(sdf, u, v, d, e, nx, ny);
             float l = nx * lx + ny * ly;
             Col bev = l > 0 ? lighten(b, st.light * l) : darken(b, st.light * 0.8f * -l);
             // Rounded profile: strongest at the outer edge.
