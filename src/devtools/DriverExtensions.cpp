@@ -3,6 +3,14 @@
 
 namespace Puzzle::Test {
 
-void InstallDriverExtensions(ScriptDriver&) {}
+void AddBoardDriverCommands(ScriptDriver& d);
+void AddLeaderboardDriverFields(ScriptDriver& d);
+void AddAdsDriverCommands(ScriptDriver& d);
+
+void InstallDriverExtensions(ScriptDriver& d) {
+    AddBoardDriverCommands(d);
+    AddLeaderboardDriverFields(d);
+    AddAdsDriverCommands(d);
+}
 
 }  // namespace Puzzle::Test

@@ -8,6 +8,8 @@
 #include <sstream>
 
 #include "platform/Audio.h"
+#include "platform/Input.h"
+#include "platform/Render.h"
 #include "platform/Log.h"
 #include "platform/Prefs.h"
 #include "platform/Random.h"
@@ -102,9 +104,21 @@ std::string ScriptDriver::execute(const std::string& line) {
     }
 }
 
-json ScriptDriver::state() {
+void ScriptDriver::addStreamField(const std::string& name, StateField takeNew) {
+    addStateField(name, [this, name, takeNew] {
+        auto& buffer = streams_[name];
+        json fresh = takeNew();
+        if (fresh.is_array())
+            for (auto& e : fresh) buffer.push_back(e);
+        return json(buffer);
+    });
+}
+
+json ScriptDriver::state(bool consume) {
     json s = json::object();
     for (auto& [name, fn] : fields_) s[name] = fn();
+    if (consume)
+        for (auto& [name, buffer] : streams_) buffer.clear();
     return s;
 }
 
@@ -228,13 +242,50 @@ void ScriptDriver::addCoreCommands() {
         return {};
     });
     addCommand("state", [this](const std::vector<std::string>&) -> std::string {
-        out_ << state().dump() << "\n";
+        out_ << state(true).dump() << "\n";
         out_.flush();
         return {};
     });
     addCommand("screenshot", [&w](const std::vector<std::string>& a) -> std::string {
         if (a.size() != 1) return "usage: screenshot FILE";
         if (!w.screenshot(a[0])) return "could not write " + a[0];
+        return {};
+    });
+    addCommand("click", [&w](const std::vector<std::string>& a) -> std::string {
+        if (a.size() != 1) return "usage: click NAME";
+        const std::string& name = a[0];
+        engine::UIButton* found = nullptr;
+        bool sawHidden = false, sawDisabled = false;
+        std::vector<engine::GameObject*> stack;
+        for (auto& r : w.roots()) stack.push_back(r.get());
+        while (!stack.empty() && !found) {
+            engine::GameObject* g = stack.back();
+            stack.pop_back();
+            if (g->isDestroyed()) continue;
+            for (auto& ch : g->children()) stack.push_back(ch.get());
+            auto* b = g->getComponent<engine::UIButton>();
+            if (!b || (g->name != name && b->handlerName != name)) continue;
+            auto* rect = g->getComponent<engine::UIRect>();
+            if (!g->activeInHierarchy() || !b->enabled || !rect || rect->effectiveAlpha() <= 0.01f) {
+                sawHidden = true;
+                continue;
+            }
+            if (!b->interactable) {
+                sawDisabled = true;
+                continue;
+            }
+            found = b;
+        }
+        if (!found) {
+            if (sawDisabled) return "button " + name + " is not interactable";
+            if (sawHidden) return "button " + name + " is hidden";
+            return "no button " + name;
+        }
+        engine::Vec2 at = found->gameObject()->getComponent<engine::UIRect>()->screenRect().center();
+        w.input().pointerDown(at);
+        w.step();
+        w.input().pointerUp(at);
+        w.step();
         return {};
     });
     addCommand("expect", [this](const std::vector<std::string>& a) -> std::string {
@@ -265,7 +316,7 @@ void ScriptDriver::addCoreCommands() {
         }
         return p;
     });
-    addStateField("sounds", [&w] { return json(w.audio().takePlayed()); });
+    addStreamField("sounds", [&w] { return json(w.audio().takePlayed()); });
     addStateField("music", [&w] {
         json m = json::object();
         m["track"] = w.audio().musicPlaying() ? json(w.audio().currentMusic()) : json(nullptr);
@@ -274,7 +325,7 @@ void ScriptDriver::addCoreCommands() {
     });
     addStateField("toasts", [] { return json::array(); });
     addStateField("requests", [] { return json::array(); });
-    addStateField("log", [] {
+    addStreamField("log", [] {
         json l = json::array();
         for (auto& line : engine::Log::takeNew()) l.push_back(line.text);
         return l;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
+#include <nlohmann/json.hpp>
 
 namespace Puzzle::Test {
 
@@ -22,12 +22,16 @@ public:
 
     void addCommand(const std::string& name, Command cmd);
     void addStateField(const std::string& name, StateField field);
+    /// A list of what happened since the previous `state` (sounds, log lines, ...):
+    /// `takeNew` hands over new entries; `expect` sees them without using them up.
+    void addStreamField(const std::string& name, StateField takeNew);
 
     /// Runs the script; returns the exit status (0 = every command succeeded).
     int run(std::istream& script, bool keepGoing);
     /// One line; empty string on success.
     std::string execute(const std::string& line);
-    nlohmann::json state();
+    /// The state JSON; `consume` empties the stream fields (the `state` command does).
+    nlohmann::json state(bool consume = false);
 
     /// Runs frames until the pending scene load is done and the scene has started.
     std::string waitForScene(const std::string& name);
@@ -44,6 +48,7 @@ private:
     std::ostream& err_;
     std::map<std::string, Command> commands_;
     std::vector<std::pair<std::string, StateField>> fields_;
+    std::map<std::string, std::vector<nlohmann::json>> streams_;
     bool opened_ = false;
 };
 

@@ -28,6 +28,9 @@ public:
     void UpdateTextEnergyCountTime();
     /// Toggles the pause panel when no effect runs (the panel arrives with the HUD).
     void PauseButton();
+
+private:
+    void NameFieldTexts();
 };
 
 }  // namespace Puzzle::Block::GameUIManager

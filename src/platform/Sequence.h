@@ -6,6 +6,11 @@
 // Inside, `co_await` one of the waits below, or another `Task` to run it to its end
 // first. Never capture by reference in a coroutine lambda: pass state as by-value
 // parameters of the coroutine function instead.
+//
+// g++ 12 may destroy a temporary inside a `co_await` expression twice. Keep such
+// temporaries trivially destructible: `co_await waitUntil([p] {...})` with `p` a raw
+// pointer is fine; with a shared_ptr capture, name the awaitable first
+// (`auto w = waitUntil(...); co_await w;`).
 #include <coroutine>
 #include <cstdint>
 #include <functional>

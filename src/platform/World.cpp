@@ -41,6 +41,12 @@ World::~World() {
     for (auto& [id, s] : sequences_)
         if (s->root) s->root.destroy();
     sequences_.clear();
+    // Every object ends as in a scene change, so singletons let go of themselves.
+    for (auto& r : roots_) destroy(r.get());
+    freeDestroyed();
+    for (auto& [id, s] : sequences_)
+        if (s->root) s->root.destroy();
+    sequences_.clear();
     while (!roots_.empty()) {
         std::unique_ptr<GameObject> last = std::move(roots_.back());
         roots_.pop_back();
@@ -447,6 +453,21 @@ void World::runFrames(int n) {
 void World::runFor(double realSeconds) {
     double end = time_.realtime + realSeconds - kTimeEps;
     while (time_.realtime < end) step();
+}
+
+void World::sendApplicationPause(bool paused) {
+    std::vector<Ref<Component>> comps;
+    std::vector<GameObject*> stack;
+    for (auto it = roots_.rbegin(); it != roots_.rend(); ++it) stack.push_back(it->get());
+    while (!stack.empty()) {
+        GameObject* g = stack.back();
+        stack.pop_back();
+        if (g->isDestroyed()) continue;
+        for (auto& c : g->components_) comps.emplace_back(c.get());
+        for (auto it = g->children_.rbegin(); it != g->children_.rend(); ++it) stack.push_back(it->get());
+    }
+    for (auto& r : comps)
+        if (Component* c = r.get()) c->OnApplicationPause(paused);
 }
 
 const DrawList& World::buildDrawList() { return renderer_->build(); }

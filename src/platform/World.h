@@ -125,6 +125,8 @@ public:
     /// Builds this frame's draw list.
     const DrawList& buildDrawList();
     bool screenshot(const std::string& path);
+    /// The application pause notice, sent to every live component.
+    void sendApplicationPause(bool paused);
     bool quitRequested() const { return quit_; }
     void requestQuit() { quit_ = true; }
 

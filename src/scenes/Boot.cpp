@@ -1,5 +1,6 @@
 #include "platform/Audio.h"
 #include "platform/World.h"
+#include "scenes/GamePlayScene.h"
 #include "scenes/Scenes.h"
 #include "scenes/art/Art.h"
 
@@ -16,6 +17,7 @@ void Boot() {
         for (auto& clip : art::GenerateSounds()) audio.registerClip(std::move(clip));
     RegisterMainMenuScene();
     RegisterHudTemplates();
+    RegisterGamePlayScene();
 }
 
 }  // namespace scenes

@@ -1,6 +1,7 @@
 // The script driver as a command-line tool: real processes, real exit codes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <fstream>
@@ -126,6 +127,46 @@ TEST(Driver, SettingsFileOutlivesTheRun) {
     auto r = runScript("expect prefs.best_score == 321\n", "--prefs " + db);
     EXPECT_EQ(r.status, 0) << r.err;
     for (const char* ext : {"", "-wal", "-shm"}) std::remove((db + ext).c_str());
+}
+
+TEST(Driver, BoardCommandsPlayARealPlacement) {
+    std::string script = "seed 3\nopen level\nclear-board\n";
+    for (int c = 0; c < 9; ++c) script += "set " + std::to_string(c) + " 4 NORMAL_BLOCK GREEN\n";
+    script +=
+        "offer 1 0 RED\n"
+        "settle\n"
+        "hold 1 9 4\n"
+        "expect board.9.4.visible == true\n"
+        "expect board.9.4.alpha < 0.5\n"
+        "expect board.0.4.animating == true\n"
+        "release\n"
+        "expect sounds has PICK_BLOCK\n"
+        "expect sounds has PLACE_BLOCK\n"
+        "state\n"
+        "settle\n"
+        "expect score == 11\n"
+        "expect board.0.4.tilesID == EMPTY\n"
+        "expect texts.scoreCountText has 11\n"
+        "set 2 2 ROCKET_ONE RED\n";
+    auto r = runScript(script, "--keep-going");
+    auto states = stateLines(r.out);
+    ASSERT_EQ(states.size(), 1u) << r.err;
+    // `expect` looked at the sounds without using them up.
+    auto sounds = states[0]["sounds"];
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), "PLACE_BLOCK"), sounds.end()) << sounds.dump();
+    EXPECT_EQ(states[0]["pieces"].size(), 3u);
+    // Only the last line (a kind this build cannot make) fails.
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.err.find("error: 12: "), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("ROCKET_ONE"), std::string::npos) << r.err;
+    size_t errors = 0;
+    for (size_t at = r.err.find("error: "); at != std::string::npos; at = r.err.find("error: ", at + 1)) ++errors;
+    EXPECT_EQ(errors, 1u) << r.err;
+}
+
+TEST(Driver, TimeModeOpensTheSmallBoard) {
+    auto r = runScript("open time\nexpect mode == TIME_MODE\nexpect board.width == 8\nexpect currentTimePlay == 180\n");
+    EXPECT_EQ(r.status, 0) << r.err;
 }
 
 TEST(DriverPaths, ResolveAndCompare) {
