@@ -42,7 +42,7 @@ GameObject* BuildCanvasNativeAds(Transform* parent) {
     GameObject* root = world().createObject("CanvasNativeAds", parent);
     auto* cv = root->addComponent<Canvas>();
     cv->sortingLayer = "UI";
-    cv->sortingOrder = 90;  // over the scene's own UI, under the pop-ups
+    cv->sortingOrder = 2;  // over the scene's own UI, under a lifted piece (3) and the pop-ups
 
     GameObject* p = uiObject("NativeAdPanel", &root->transform(), {0.5f, 0}, {0, 84}, {1060, 150});
     image(p, Color::rgba8(18, 15, 44, 238), 30);

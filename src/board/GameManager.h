@@ -258,6 +258,10 @@ public:
     void MoveObjectToPosHeartBell(TilesID id, engine::Vec2 position);
     engine::Task TimeModeCouroutine();
 
+    // --- The end of a game (GameManagerEnd.cpp): add declarations here. ---
+
+    // --- Level goals (GameManagerLevel.cpp): add declarations here. ---
+
     /// The cell at (column, row), or null outside the board.
     Tiles* TileAt(int column, int row) const;
     /// The world point of a cell's centre.

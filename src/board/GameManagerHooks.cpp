@@ -17,11 +17,6 @@ using Puzzle::Game::Tiles::Tiles;
 
 namespace Puzzle::Block::GameManager {
 
-void GameManager::SetUpLevelTarget() {}
-void GameManager::SetUpLavaOrBlockOnMap() {}
-void GameManager::UpdateTargetAmountWhenDestroy(Achivement, BlockColorID) {}
-void GameManager::CheckVictoryOnly() {}
-void GameManager::CheckVictoryWinLevelMode() {}
 
 void GameManager::RocketItemExplode(TilesID, Tiles*) {}
 void GameManager::DestroyRocketListBlock() { rocketDestroyList.clear(); }
@@ -31,7 +26,6 @@ void GameManager::RandomRocketItem() {
 }
 void GameManager::RandomTimeItem() {}
 void GameManager::RandomBombItem() {}
-void GameManager::MoveObjectToPosHeartBell(TilesID, engine::Vec2) {}
 
 void GameManager::InstantiateCountDownBell(Tiles*) {}
 void GameManager::DecreaseBellCountDown() {}
@@ -39,9 +33,6 @@ void GameManager::DecreaseBombCountDown() {}
 void GameManager::RemoveBellAfterDestroy(int) {}
 void GameManager::RemoveBombAfterDestroy(int) {}
 
-void GameManager::CheckIfLose() {}
-void GameManager::CheckTetrisAvailable() {}
-void GameManager::CheckTetrisAvailableRotate() {}
 
 void GameManager::IncreaseEnergy(int energy, engine::Vec2) {
     int slot = GetSkillTarget();

@@ -64,5 +64,16 @@ void GameplayUI::UpdateAchivementBellHeart(int) {}
 void GameplayUI::UpdateEnergyBar() {}
 void GameplayUI::UpdateTextEnergyCountTime() {}
 void GameplayUI::PauseButton() {}
+void GameplayUI::UpdateAchivement() {}
+void GameplayUI::InitAchivementText(int, Puzzle::Game::Definition::BlockColorID) {}
+void GameplayUI::InitPopUpOpenLevelTarget(int, Puzzle::Game::Definition::BlockColorID, int) {}
+void GameplayUI::SetIsDoneAchivementToFalse() {}
+void GameplayUI::OpenPopUpTarget() {}
+void GameplayUI::ClosePopUpTarget() {}
+void GameplayUI::OpenPopUpVictory() {}
+void GameplayUI::ReturnToMenu() {}
+void GameplayUI::StartBarTimeCour() {}
+void GameplayUI::StopCountTime() {}
+void GameplayUI::UpdateCurrentTimeText() {}
 
 }  // namespace Puzzle::Block::GameUIManager

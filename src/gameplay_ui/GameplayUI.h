@@ -29,6 +29,21 @@ public:
     /// Toggles the pause panel when no effect runs (the panel arrives with the HUD).
     void PauseButton();
 
+    // Level goals and their pop-ups (filled in with the level goals).
+    void UpdateAchivement();
+    void InitAchivementText(int amount, Puzzle::Game::Definition::BlockColorID colorId);
+    void InitPopUpOpenLevelTarget(int amount, Puzzle::Game::Definition::BlockColorID colorId, int index);
+    void SetIsDoneAchivementToFalse();
+    void OpenPopUpTarget();
+    void ClosePopUpTarget();
+    void OpenPopUpVictory();
+    void ReturnToMenu();
+
+    // Time mode's clock display (filled in with the clock).
+    void StartBarTimeCour();
+    void StopCountTime();
+    void UpdateCurrentTimeText();
+
 private:
     void NameFieldTexts();
 };

@@ -9,6 +9,7 @@
 #include "scenes/PieceCatalogue.h"
 #include "scenes/Scenes.h"
 #include "shell/MusicManager.h"
+#include "ads/AdManager.h"
 
 using namespace engine;
 using Puzzle::Block::GameManager::GameManager;
@@ -103,7 +104,8 @@ void BuildGamePlayScene() {
     cam.orthographicSize = kCameraSize;
     cam.background = Color::rgba8(12, 14, 44);
 
-    MusicManager::Ensure();
+    MusicManager::Ensure()->PlayNewMainMusic(Puzzle::Game::Definition::MainMusic::IN_GAME);
+    Puzzle::Game::Ads::AdManager::Ensure();
 
     GameObject* bgCanvas = w.createObject("BackgroundCanvas");
     bgCanvas->addComponent<Canvas>()->sortingLayer = "Background";
@@ -165,6 +167,7 @@ void BuildGamePlayScene() {
 
 void RegisterGamePlayScene() {
     gameplay::RegisterGamePlayTemplates();
+    gameplay::RegisterGamePlayPopUpTemplates();
     world().registerScene(kGamePlay, BuildGamePlayScene);
 }
 

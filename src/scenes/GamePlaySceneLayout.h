@@ -28,5 +28,7 @@ inline engine::Vec2 CellOrigin(int n, float cellScale) {
 
 /// The template templates register under (shared with the tests and tools).
 void RegisterGamePlayTemplates();
+/// The revive, game-over and new-record pop-up templates.
+void RegisterGamePlayPopUpTemplates();
 
 }  // namespace scenes::gameplay

@@ -1,6 +1,9 @@
 #include "platform/Render.h"
 #include "platform/World.h"
+#include "ads/AdManager.h"
+#include "definitions/LevelManager.h"
 #include "scenes/Scenes.h"
+#include "shell/MusicManager.h"
 
 using namespace engine;
 
@@ -21,6 +24,9 @@ void RegisterMainMenuScene() {
     world().registerScene(kMainMenu, [] {
         World& w = world();
         w.camera().orthographicSize = 9.6f;
+        MusicManager::Ensure();
+        Puzzle::Game::Ads::AdManager::Ensure();
+        Puzzle::Game::Definition::LevelManager::Initialized();
         GameObject* canvas = w.createObject("Canvas");
         canvas->addComponent<Canvas>()->sortingLayer = "Background";
         GameObject* bg = uiObject("Background", &canvas->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});

@@ -1,5 +1,6 @@
 #include "shell/MusicManager.h"
 
+#include "leaderboard/HttpController.h"
 #include "platform/Audio.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
@@ -28,6 +29,23 @@ void MusicManager::Awake() {
     auto& audio = engine::world().audio();
     audio.setMusicVolume(isMusicOn ? 1.f : 0.f);
     audio.setEffectsVolume(isSFXOn ? 1.f : 0.f);
+    // The player registers with the leaderboard once per start until it has an id.
+    if (!PlayerPrefs::HasKey("use_id")) {
+        engine::Ref<MusicManager> self(this);
+        Puzzle::Game::Leaderboard::HttpController::postRequest(
+            this, Puzzle::Game::Leaderboard::Datas(), [self](std::optional<Puzzle::Game::Leaderboard::Datas> d) {
+                if (MusicManager* m = self.get()) m->LoginDone(d);
+            });
+    }
+}
+
+void MusicManager::LoginDone(const std::optional<Puzzle::Game::Leaderboard::Datas>& datas) {
+    if (!datas) return;
+    PlayerPrefs::SetInt("use_id", datas->id);
+    PlayerPrefs::SetString("use_name", datas->uname);
+    PlayerPrefs::SetInt("level_level", datas->level_level_mode);
+    PlayerPrefs::SetInt("best_score_time_mode", datas->best_score_survival);
+    PlayerPrefs::SetInt("best_score_hive", datas->best_score_hive);
 }
 
 void MusicManager::Start() {

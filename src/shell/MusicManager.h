@@ -1,7 +1,10 @@
 #pragma once
 // The application-wide audio player: one looping music track and one-shot effects,
 // each switchable; lives for the whole run.
+#include <optional>
+
 #include "definitions/Definitions.h"
+#include "leaderboard/Datas.h"
 #include "platform/GameObject.h"
 
 class MusicManager : public engine::Component {
@@ -24,6 +27,9 @@ public:
     void PlayNewMainMusic(Puzzle::Game::Definition::MainMusic music);
     void PlayNewSoundEffect(Puzzle::Game::Definition::SoundEffect sound);
     void SetVolumeMainMusic(float amount);
+
+    /// The registration reply: the service's record replaces the local one.
+    void LoginDone(const std::optional<Puzzle::Game::Leaderboard::Datas>& datas);
 
     /// Makes the player if none exists yet.
     static MusicManager* Ensure();
