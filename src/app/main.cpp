@@ -16,7 +16,9 @@
 #include "platform/headless/HeadlessBackend.h"
 #include "platform/sdl/SdlBackend.h"
 #include "scenes/Scenes.h"
+#include "definitions/LevelManager.h"
 #include "shell/DeploymentSettings.h"
+#include "shell/PassInformation.h"
 
 namespace {
 
@@ -29,6 +31,7 @@ struct Options {
     std::string screenshot;
     int frames = 1;
     std::string config;
+    std::string start;
     std::vector<std::string> overrides;
     int width = 540, height = 960;
     bool seeded = false;
@@ -47,6 +50,7 @@ void usage() {
         "  --level-file FILE     read the level catalogue from FILE\n"
         "  --screenshot FILE     render headless, write a PNG after --frames N frames, exit\n"
         "  --frames N            frames to run before --screenshot (default 1)\n"
+        "  --start level|time    skip the menu and start a game\n"
         "  --config FILE         deployment settings (service addresses, advert ids; see README)\n"
         "  --set KEY=VALUE       override one deployment setting\n";
 }
@@ -77,6 +81,12 @@ bool parseArgs(int argc, char** argv, Options& o) {
         else if (a == "--prefs") { if (!next(o.prefs)) return false; }
         else if (a == "--level-file") { if (!next(o.levelFile)) return false; }
         else if (a == "--config") { if (!next(o.config)) return false; }
+        else if (a == "--start") {
+            if (!next(o.start) || (o.start != "level" && o.start != "time")) {
+                std::cerr << "ferncastle: --start wants level or time\n";
+                return false;
+            }
+        }
         else if (a == "--set") {
             if (!next(v) || v.find('=') == std::string::npos) {
                 std::cerr << "ferncastle: --set wants KEY=VALUE\n";
@@ -163,7 +173,14 @@ int main(int argc, char** argv) {
         return driver.run(in, o.keepGoing);
     }
 
-    world.loadSceneAsync(scenes::kMainMenu);
+    if (o.start.empty()) {
+        world.loadSceneAsync(scenes::kMainMenu);
+    } else {
+        // What the menu's mode buttons will do.
+        Puzzle::Game::Definition::LevelManager::Initialized();
+        if (o.start == "time") PassInformation::Create(true);
+        world.loadSceneAsync(scenes::kGamePlay);
+    }
     if (!o.screenshot.empty()) {
         world.runFrames(o.frames);
         if (!world.screenshot(o.screenshot)) {
