@@ -129,6 +129,21 @@ TEST(Driver, SettingsFileOutlivesTheRun) {
     for (const char* ext : {"", "-wal", "-shm"}) std::remove((db + ext).c_str());
 }
 
+TEST(Driver, GameStartsOnACorruptSettingsFile) {
+    std::string db = tempPath("garbage.db");
+    std::ofstream(db, std::ios::binary) << std::string(4096, 'x');
+    auto r = runScript("open menu\nprefs-set isMusicOn 0\nstate\n", "--prefs " + db);
+    ASSERT_EQ(r.status, 0) << r.err;
+    auto states = stateLines(r.out);
+    ASSERT_EQ(states.size(), 1u);
+    bool reported = false;
+    for (auto& line : states[0]["log"]) reported |= line.get<std::string>().find(db) != std::string::npos;
+    EXPECT_TRUE(reported) << states[0]["log"].dump();
+    EXPECT_EQ(readAll(db + ".corrupt-1"), std::string(4096, 'x'));
+    EXPECT_EQ(runScript("expect prefs.isMusicOn == 0\n", "--prefs " + db).status, 0) << "the fresh file keeps writes";
+    for (const char* ext : {"", "-wal", "-shm", ".corrupt-1"}) std::remove((db + ext).c_str());
+}
+
 TEST(Driver, BoardCommandsPlayARealPlacement) {
     std::string script = "seed 3\nopen level\nclear-board\n";
     for (int c = 0; c < 9; ++c) script += "set " + std::to_string(c) + " 4 NORMAL_BLOCK GREEN\n";
