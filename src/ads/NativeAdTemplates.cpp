@@ -10,15 +10,6 @@ using namespace engine;
 
 namespace {
 
-GameObject* uiObject(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* g = world().createObject(name, parent);
-    auto* r = g->addComponent<UIRect>();
-    r->anchor = anchor;
-    r->size = size;
-    g->transform().localPosition = pos;
-    return g;
-}
-
 // Nothing in the panel takes touches: the touch area (a collider) does.
 UIImage* image(GameObject* g, Color color, float radius) {
     auto* img = g->addComponent<UIImage>();
@@ -44,32 +35,32 @@ GameObject* BuildCanvasNativeAds(Transform* parent) {
     cv->sortingLayer = "UI";
     cv->sortingOrder = 2;  // over the scene's own UI, under a lifted piece (3) and the pop-ups
 
-    GameObject* p = uiObject("NativeAdPanel", &root->transform(), {0.5f, 0}, {0, 84}, {1060, 150});
+    GameObject* p = createUIObject("NativeAdPanel", &root->transform(), {0.5f, 0}, {0, 84}, {1060, 150});
     image(p, Color::rgba8(18, 15, 44, 238), 30);
-    GameObject* rim = uiObject("Rim", &p->transform(), {0.5f, 1}, {0, -2}, {1000, 3});
+    GameObject* rim = createUIObject("Rim", &p->transform(), {0.5f, 1}, {0, -2}, {1000, 3});
     image(rim, Color{1, 1, 1, 0.10f}, 1.5f);
 
-    GameObject* icon = uiObject("adIcon", &p->transform(), {0, 0.5f}, {88, 0}, {112, 112});
+    GameObject* icon = createUIObject("adIcon", &p->transform(), {0, 0.5f}, {88, 0}, {112, 112});
     image(icon, Color::white(), 0)->preserveAspect = true;
 
-    GameObject* badge = uiObject("AdBadge", &p->transform(), {0, 1}, {40, -22}, {56, 30});
+    GameObject* badge = createUIObject("AdBadge", &p->transform(), {0, 1}, {40, -22}, {56, 30});
     image(badge, Color::rgba8(255, 206, 84), 8);
-    GameObject* badgeText = uiObject("Text", &badge->transform(), {0.5f, 0.5f}, {0, 0}, {56, 30});
+    GameObject* badgeText = createUIObject("Text", &badge->transform(), {0.5f, 0.5f}, {0, 0}, {56, 30});
     badgeText->getComponent<UIRect>()->stretch = true;
     text(badgeText, 22, Color::rgba8(40, 30, 10), true, TextAlign::Center)->text = "Ad";
 
-    GameObject* head = uiObject("txtHeadLine", &p->transform(), {0, 0.5f}, {500, 18}, {600, 54});
+    GameObject* head = createUIObject("txtHeadLine", &p->transform(), {0, 0.5f}, {500, 18}, {600, 54});
     text(head, 40, Color::white(), true, TextAlign::Left);
-    GameObject* adv = uiObject("txtAdvertiser", &p->transform(), {0, 0.5f}, {500, -34}, {600, 40});
+    GameObject* adv = createUIObject("txtAdvertiser", &p->transform(), {0, 0.5f}, {500, -34}, {600, 40});
     text(adv, 28, Color::rgba8(176, 172, 222), false, TextAlign::Left);
 
-    GameObject* cta = uiObject("CallToAction", &p->transform(), {1, 0.5f}, {-140, -4}, {200, 80});
+    GameObject* cta = createUIObject("CallToAction", &p->transform(), {1, 0.5f}, {-140, -4}, {200, 80});
     image(cta, Color::rgba8(88, 214, 141), 40);
-    GameObject* ctaText = uiObject("txtCallToAction", &cta->transform(), {0.5f, 0.5f}, {0, 0}, {200, 80});
+    GameObject* ctaText = createUIObject("txtCallToAction", &cta->transform(), {0.5f, 0.5f}, {0, 0}, {200, 80});
     ctaText->getComponent<UIRect>()->stretch = true;
     text(ctaText, 36, Color::rgba8(12, 40, 26), true, TextAlign::Center);
 
-    GameObject* choices = uiObject("adChoise", &p->transform(), {1, 1}, {-24, -24}, {30, 30});
+    GameObject* choices = createUIObject("adChoise", &p->transform(), {1, 1}, {-24, -24}, {30, 30});
     image(choices, Color::white(), 0);
     return root;
 }

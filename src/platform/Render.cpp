@@ -217,6 +217,15 @@ Rect UIRect::screenRect() const {
     return {c.x - wpx / 2, c.y - hpx / 2, wpx, hpx};
 }
 
+GameObject* createUIObject(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
+    GameObject* g = World::current().createObject(name, parent);
+    auto* r = g->addComponent<UIRect>();
+    r->anchor = anchor;
+    r->size = size;
+    g->transform().localPosition = pos;
+    return g;
+}
+
 void UIRect::placeAtWorld(Vec2 wp) {
     World& w = World::current();
     Vec2 target = w.camera().worldToScreen(wp);

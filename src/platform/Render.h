@@ -92,6 +92,9 @@ public:
     void placeAtWorld(Vec2 world);
 };
 
+/// A new UI element: `size` canvas units at `pos` from `anchor` of its parent's rect.
+GameObject* createUIObject(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size);
+
 enum class FillMethod { None, Horizontal, Vertical, Radial360 };
 enum class TextAlign { Left, Center, Right };
 

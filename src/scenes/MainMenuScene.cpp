@@ -1,24 +1,13 @@
-#include "platform/Render.h"
-#include "platform/World.h"
 #include "ads/AdManager.h"
 #include "definitions/LevelManager.h"
+#include "platform/Render.h"
+#include "platform/World.h"
 #include "scenes/Scenes.h"
 #include "shell/MusicManager.h"
 
 using namespace engine;
 
 namespace scenes {
-
-namespace {
-GameObject* uiObject(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* g = world().createObject(name, parent);
-    auto* r = g->addComponent<UIRect>();
-    r->anchor = anchor;
-    r->size = size;
-    g->transform().localPosition = pos;
-    return g;
-}
-}  // namespace
 
 void RegisterMainMenuScene() {
     world().registerScene(kMainMenu, [] {
@@ -29,7 +18,7 @@ void RegisterMainMenuScene() {
         Puzzle::Game::Definition::LevelManager::Initialized();
         GameObject* canvas = w.createObject("Canvas");
         canvas->addComponent<Canvas>()->sortingLayer = "Background";
-        GameObject* bg = uiObject("Background", &canvas->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+        GameObject* bg = createUIObject("Background", &canvas->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
         bg->getComponent<UIRect>()->stretch = true;
         auto* bgImg = bg->addComponent<UIImage>();
         bgImg->sprite = "bg_gradient";
@@ -37,19 +26,19 @@ void RegisterMainMenuScene() {
 
         GameObject* ui = w.createObject("MenuCanvas");
         ui->addComponent<Canvas>()->sortingLayer = "UI";
-        GameObject* logo = uiObject("Logo", &ui->transform(), {0.5f, 0.5f}, {0, 430}, {420, 420});
+        GameObject* logo = createUIObject("Logo", &ui->transform(), {0.5f, 0.5f}, {0, 430}, {420, 420});
         auto* logoImg = logo->addComponent<UIImage>();
         logoImg->sprite = "logo_fern";
         logoImg->preserveAspect = true;
         logoImg->raycastTarget = false;
-        GameObject* title = uiObject("Title", &ui->transform(), {0.5f, 0.5f}, {0, 120}, {1000, 200});
+        GameObject* title = createUIObject("Title", &ui->transform(), {0.5f, 0.5f}, {0, 120}, {1000, 200});
         auto* t = title->addComponent<UIText>();
         t->text = "Fern Castle";
         t->fontSize = 150;
         t->bold = true;
         t->color = Color::rgba8(255, 236, 170);
         t->outline = Color::rgba8(60, 30, 90, 220);
-        GameObject* sub = uiObject("Subtitle", &ui->transform(), {0.5f, 0.5f}, {0, -30}, {1000, 80});
+        GameObject* sub = createUIObject("Subtitle", &ui->transform(), {0.5f, 0.5f}, {0, -30}, {1000, 80});
         auto* st = sub->addComponent<UIText>();
         st->text = "a block puzzle";
         st->fontSize = 56;
