@@ -259,8 +259,68 @@ public:
     engine::Task TimeModeCouroutine();
 
     // --- The end of a game (GameManagerEnd.cpp): add declarations here. ---
+    /// The end-of-game pop-ups and the restart fade draw on their own canvas, above the
+    /// HUD, a lifted piece and the native advert; made from these templates on first use
+    /// unless the scene has set `popUpCanvas` or `blackImage`.
+    std::string popUpCanvasPrefab = "PopUpCanvas";
+    std::string blackImagePrefab = "BlackImage";
+    engine::Ref<engine::GameObject> popUpCanvas;
+    engine::SequenceHandle threadGameOverHandle, resetGameHandle;
+
+    void SaveBestScore();
+    /// Grey-out, then the new-record pop-up.
+    void PopUpNewRecord();
+    /// Grey-out, then the game-over pop-up.
+    void PopUpGameOver();
+    void ShowPopUpGameOver();
+    /// Level-mode revive: knocks out plain blocks and makes one offered piece magic.
+    void WatchAdsNoMove();
+    /// Time-mode revive: an empty board, a fresh set and a full clock.
+    void WatchAdsNoTime();
+    void ReplayResetGame();
+    void ReplayResetGameVictory();
+    void ReturnMainMenu();
+    void ClearAllMemory();
+    void ResetTotalReplay() { totalReplay = 1; }
+    void CalculateMagicBlock();
+    /// The parent of the end-of-game pop-ups (`gamePlayUIPanel` when no canvas can be made).
+    engine::Transform* EndOfGamePopUpParent();
+    /// The full-screen fade image (made on first use).
+    engine::GameObject* BlackImage();
+    bool IsEndSequenceRunning() const;
+    engine::Task threadGameOver(bool newRecord);
+    /// The restart fade: to black, a fresh set of pieces, back.
+    engine::Task ResetGame();
+    void RestartTimeModeClock();
+    /// What both restarts share; `nextLevel` for the step to the next level.
+    void ResetBoardForNewGame(bool nextLevel);
 
     // --- Level goals (GameManagerLevel.cpp): add declarations here. ---
+    /// The HUD's goal one and goal two (set by the scene): flying hearts and bells head
+    /// there and a goal's energy bonus starts there.
+    std::vector<engine::Ref<engine::GameObject>> levelGoalTransform;
+    /// Where flying clocks head (the HUD's time display; set by the scene).
+    engine::Ref<engine::GameObject> clockTargetTransform;
+    std::string flyingHeartPrefab = "FlyingHeart";
+    std::string flyingBellPrefab = "FlyingBell";
+    std::string flyingClockPrefab = "FlyingClock";
+    std::string collectBurstPrefab = "CollectBurst";
+
+    void UpdateTargetTypeAmount();
+    void SetDifficultLevel(int scoreTarget);
+    void SetIsVictory(bool status);
+    void PassLevel();
+    void SaveLevel();
+    int GetScoreTarget() const { return scoreTargetCount; }
+    int GetCurrentLevel() const { return currentLevel; }
+    int GetTargetOneCurrentAmount() const { return firstTargetCurrentAmount; }
+    int GetTargetSecondCurrentAmount() const { return secondTargetCurrentAmount; }
+    /// The world point of HUD goal `slot` (0 or 1).
+    engine::Vec2 LevelGoalPosition(int slot) const;
+    /// The flying-effect path: a scatter, then homing with growing speed onto `position`;
+    /// on arrival `callback`, a collect burst, and the object goes back to the pool.
+    engine::Task MoveObjectToPosition(engine::Ref<engine::GameObject> object, engine::Vec2 position,
+                                      std::function<void()> callback);
 
     /// The cell at (column, row), or null outside the board.
     Tiles* TileAt(int column, int row) const;

@@ -6,11 +6,13 @@ namespace Puzzle::Test {
 void AddBoardDriverCommands(ScriptDriver& d);
 void AddLeaderboardDriverFields(ScriptDriver& d);
 void AddAdsDriverCommands(ScriptDriver& d);
+void AddLevelDriverFields(ScriptDriver& d);
 
 void InstallDriverExtensions(ScriptDriver& d) {
     AddBoardDriverCommands(d);
     AddLeaderboardDriverFields(d);
     AddAdsDriverCommands(d);
+    AddLevelDriverFields(d);
 }
 
 }  // namespace Puzzle::Test

@@ -5,6 +5,7 @@
 #include "gameplay_ui/GameplayUI.h"
 #include "platform/Render.h"
 #include "platform/World.h"
+#include "scenes/GamePlaySceneHud.h"
 #include "scenes/GamePlaySceneLayout.h"
 #include "scenes/PieceCatalogue.h"
 #include "scenes/Scenes.h"
@@ -76,9 +77,14 @@ void BuildHud(GameManager* gm) {
     panel->getComponent<UIRect>()->stretch = true;
     gm->gamePlayUIPanel = panel;
 
+    // Level mode: "LEVEL n" over the score against its target, a goal plate either side.
     GameObject* levelUi = UiObject("LevelModeUI", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     levelUi->getComponent<UIRect>()->stretch = true;
-    UIText* levelScore = ScorePlate("ScorePlate", &levelUi->transform(), {0, -130}, {560, 210}, "SCORE", "");
+    UIText* levelScore = ScorePlate("ScorePlate", &levelUi->transform(), {0, -130}, {470, 210}, "LEVEL 1", "");
+    levelScore->fontSize = 84;
+    UIText* levelTitle = nullptr;
+    if (GameObject* cap = levelScore->gameObject()->parentObject()->find("Caption"))
+        levelTitle = cap->getComponent<UIText>();
 
     GameObject* timeUi = UiObject("TimeModeUI", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     timeUi->getComponent<UIRect>()->stretch = true;
@@ -95,6 +101,13 @@ void BuildHud(GameManager* gm) {
     ui->bestRecordTextTimeMode = timeBest;
     ui->levelModeUIPanel = levelUi;
     ui->timeModeUIPanel = timeUi;
+    ui->txtLevelTitle = levelTitle;
+
+    gameplay::BuildLevelGoals(*gm, *ui, levelUi->transform());
+    gameplay::BuildLevelPopUps(*ui);
+    gameplay::RegisterFlyingItemTemplates();
+    // Until the clock has its own display, flying clocks head for the time-mode score.
+    gm->clockTargetTransform = timeScore->gameObject();
 }
 
 void BuildGamePlayScene() {

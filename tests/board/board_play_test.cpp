@@ -266,6 +266,9 @@ TEST_F(BoardTest, SpawnRulesFollowTheScore) {
     for (const SpawnCase& sc : cases) {
         SCOPED_TRACE("score " + std::to_string(sc.score));
         Open();
+        // The thresholds a controller starts with; a level replaces them.
+        gm->MEDIUM_SCORE = 1000;
+        gm->HARD_SCORE = 2000;
         gm->scoreCount = sc.score;
         std::set<int> templates, turns, colors;
         for (int i = 0; i < 400; ++i) {
