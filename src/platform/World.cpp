@@ -81,8 +81,14 @@ void World::queueAwake(Component* c) {
         awakeQueue_.push_back(c);
         return;
     }
+    awaken(c);
+}
+
+void World::awaken(Component* c) {
     c->awoken_ = true;
     c->Awake();
+    // As an object made active: OnEnable follows Awake.
+    if (!c->isDestroyed() && c->enabled && c->gameObject()->activeInHierarchy()) c->OnEnable();
 }
 
 GameObject* World::createObject(const std::string& name, Transform* parent) {
@@ -125,8 +131,7 @@ GameObject* World::instantiate(const std::string& templateName, Transform* paren
         batch.swap(awakeQueue_);
         for (Component* c : batch) {
             if (c->isDestroyed() || c->awoken_) continue;
-            c->awoken_ = true;
-            c->Awake();
+            awaken(c);
         }
     }
     return obj;
@@ -287,8 +292,7 @@ void World::doSceneLoad() {
     batch.swap(awakeQueue_);
     for (Component* c : batch) {
         if (c->isDestroyed() || c->awoken_) continue;
-        c->awoken_ = true;
-        c->Awake();
+        awaken(c);
     }
     doneOp_ = op;
 }

@@ -141,6 +141,7 @@ public:
     uint64_t nextWaitSerial() { return ++waitSerial_; }
 
 private:
+    void awaken(Component* c);
     void markDestroyed(GameObject* obj);
     void freeDestroyed();
     void runScheduledDestroys();

@@ -229,7 +229,7 @@ GameObject* BuildNewRecord(Transform* parent) {
     }
     GameObject* caption = Ui("Caption", win, {0, 50}, {600, 64});
     Text(caption, "  BEST SCORE", 46, kCaption);
-    Image(Ui("Trophy", &caption->transform(), {-150, 4}, {62, 62}), "icon_trophy", kGold, true);
+    Image(Ui("Trophy", &caption->transform(), {-190, 4}, {62, 62}), "icon_trophy", kGold, true);
     GameObject* num = Ui("bestScore", win, {0, -90}, {760, 190});
     pop->bestScore = Text(num, "0", 160, kGold);
     Button("ShareButton", win, {0, -300}, {600, 170}, "button", kBlue, "icon_share", "SHARE", 64, [ref] {

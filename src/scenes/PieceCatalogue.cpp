@@ -22,7 +22,6 @@ struct PlayOnEnable : Component {
     void play() {
         if (auto* a = gameObject()->getComponent<Animation>()) a->play(clip);
     }
-    void Awake() override { play(); }
     void OnEnable() override { play(); }
 };
 }  // namespace

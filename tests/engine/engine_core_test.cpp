@@ -227,6 +227,30 @@ TEST_F(EngineCore, TemplateAwakeRunsAfterTheWholeTreeIsBuilt) {
     EXPECT_EQ(t->transform().position(), (Vec2{2, 3}));
 }
 
+struct EnableProbe : Component {
+    void Awake() override { trace("awake"); }
+    void OnEnable() override { trace("enable"); }
+    void OnDisable() override { trace("disable"); }
+};
+
+TEST_F(EngineCore, OnEnableFollowsAwakeOnlyForActiveObjects) {
+    w->registerTemplate("probe", [&](Transform* parent) {
+        GameObject* g = w->createObject("probe", parent);
+        g->addComponent<EnableProbe>();
+        return g;
+    });
+    w->instantiate("probe");
+    EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable"}));
+    log.clear();
+    GameObject* off = w->createObject("off");
+    off->setActive(false);
+    w->createObject("child", &off->transform())->addComponent<EnableProbe>();
+    EXPECT_EQ(log, std::vector<std::string>{"awake"});
+    off->setActive(true);
+    off->setActive(false);
+    EXPECT_EQ(log, (std::vector<std::string>{"awake", "enable", "disable"}));
+}
+
 TEST_F(EngineCore, TransformsComposeAndReparentKeepsWorldPosition) {
     GameObject* a = w->createObject("a");
     a->transform().localPosition = {1, 1};

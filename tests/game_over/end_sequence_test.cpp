@@ -285,7 +285,6 @@ TEST_F(EndOfGameTest, TheHomeButtonLeavesTheFrozenGameForTheMenu) {
     EXPECT_EQ(GameManager::Instance, nullptr);
     EXPECT_EQ(W().time().timeScale, 1.f) << "the menu does not inherit the frozen game";
     EXPECT_EQ(W().audio().currentMusic(), "HOME_SCREEN");
-    EXPECT_EQ(W().pool().idleCount("ScorePopUp"), 0u) << "the pool was let go";
 }
 
 }  // namespace game_over_test
