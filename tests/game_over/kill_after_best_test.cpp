@@ -1,5 +1,5 @@
-// A new best score survives a kill of the game right after it was made: the real program,
-// driven by a script, with its settings in a file.
+// A new best score and a won level survive a kill of the game right after they were
+// made: the real program, driven by a script, with its settings in a file.
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
@@ -22,7 +22,7 @@ namespace {
 
 // A time game: score 2, then a board with single holes and three pieces that fit
 // nowhere; the revive is declined, the best is saved, and the game idles on.
-std::string Script() {
+std::string TimeBestScript() {
     std::ostringstream s;
     s << "seed 3\nopen time\nclear-board\n"
          "offer 0 1 RED\ndrag 0 0 0\nsettle\n";
@@ -35,6 +35,19 @@ std::string Script() {
          "step 100000\n";
     return s.str();
 }
+
+// A first level won with two dominoes (target 3), then the game idles on.
+std::string WonLevelScript() {
+    return "seed 3\nopen level\nclear-board\n"
+           "offer 0 1 RED\ndrag 0 0 0\nsettle\noffer 0 1 RED\ndrag 0 0 2\nsettle\n"
+           "expect popups has popUpVictory\nstate\nstep 100000\n";
+}
+
+const char* kTwoLevels = R"({"listTarget":[
+ {"score":3,"heart":0,"bell":0,"lava":0,"blockTargetList":[{"blockColor":"RED","amount":0},
+  {"blockColor":"BLUE","amount":0}],"mapBlockCoordinationList":[]},
+ {"score":50,"heart":0,"bell":0,"lava":0,"blockTargetList":[{"blockColor":"RED","amount":0},
+  {"blockColor":"BLUE","amount":0}],"mapBlockCoordinationList":[]}]})";
 
 struct TempDir {
     std::filesystem::path path;
@@ -49,14 +62,18 @@ struct TempDir {
     }
 };
 
-}  // namespace
+struct Killed {
+    nlohmann::json state;
+    std::unique_ptr<engine::PrefsStore> store;
+};
 
-TEST(KillAfterBest, TheNewBestIsInTheSettingsFile) {
+// Runs the script until its state line, kills the game while it idles, reopens its settings.
+void RunAndKill(const std::string& scriptText, const std::string& levelFile, Killed& result) {
     TempDir dir;
     ASSERT_FALSE(dir.path.empty());
     const std::string script = (dir.path / "script.txt").string();
     const std::string prefs = (dir.path / "settings.db").string();
-    std::ofstream(script) << Script();
+    std::ofstream(script) << scriptText;
 
     int fds[2];
     ASSERT_EQ(::pipe(fds), 0);
@@ -69,6 +86,11 @@ TEST(KillAfterBest, TheNewBestIsInTheSettingsFile) {
                                      O_WRONLY | O_CREAT | O_TRUNC, 0644);
     std::string program = FERNCASTLE_BIN;
     std::vector<std::string> args{program, "--headless", "--script", script, "--prefs", prefs};
+    if (!levelFile.empty()) {
+        const std::string levels = (dir.path / "levels.json").string();
+        std::ofstream(levels) << levelFile;
+        args.insert(args.end(), {"--level-file", levels});
+    }
     std::vector<char*> argv;
     for (auto& a : args) argv.push_back(a.data());
     argv.push_back(nullptr);
@@ -101,14 +123,30 @@ TEST(KillAfterBest, TheNewBestIsInTheSettingsFile) {
     EXPECT_TRUE(stillRunning) << "the kill comes while the game idles";
     EXPECT_TRUE(WIFSIGNALED(status));
 
-    const auto state = nlohmann::json::parse(line);
-    EXPECT_EQ(state["score"], 2);
-    EXPECT_EQ(state["best"], 2);
-    ASSERT_FALSE(state["requests"].empty()) << "the new time-mode best was reported";
-    EXPECT_NE(state["requests"].back()["body"].get<std::string>().find("\"best_score_survival\":2"),
-              std::string::npos);
+    result.state = nlohmann::json::parse(line);
+    result.store = engine::openSqlitePrefs(prefs);
+    ASSERT_NE(result.store, nullptr);
+}
 
-    auto store = engine::openSqlitePrefs(prefs);
-    ASSERT_NE(store, nullptr);
-    EXPECT_EQ(store->getInt("best_score_time_mode", -1), 2);
+}  // namespace
+
+TEST(KillAfterBest, TheNewTimeBestIsInTheSettingsFile) {
+    Killed k;
+    RunAndKill(TimeBestScript(), "", k);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(k.state["score"], 2);
+    EXPECT_EQ(k.state["best"], 2);
+    ASSERT_FALSE(k.state["requests"].empty()) << "the new time-mode best was reported";
+    EXPECT_NE(k.state["requests"].back()["body"].get<std::string>().find("\"best_score_survival\":2"),
+              std::string::npos);
+    EXPECT_EQ(k.store->getInt("best_score_time_mode", -1), 2);
+}
+
+TEST(KillAfterBest, TheWonLevelAndItsBestAreInTheSettingsFile) {
+    Killed k;
+    RunAndKill(WonLevelScript(), kTwoLevels, k);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(k.state["score"], 4);
+    EXPECT_EQ(k.store->getInt("currentLevel", -1), 1);
+    EXPECT_EQ(k.store->getInt("best_score_level_mode", -1), 4);
 }
