@@ -21,14 +21,6 @@ namespace scenes {
 namespace {
 using namespace gameplay;
 
-GameObject* UiObject(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* g = world().createObject(name, parent);
-    auto* r = g->addComponent<UIRect>();
-    r->anchor = anchor;
-    r->size = size;
-    g->transform().localPosition = pos;
-    return g;
-}
 
 UIText* AddText(GameObject* g, float fontSize, bool bold, Color color) {
     auto* t = g->addComponent<UIText>();
@@ -40,7 +32,7 @@ UIText* AddText(GameObject* g, float fontSize, bool bold, Color color) {
 }
 
 GameObject* Panel(const std::string& name, Transform* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* g = UiObject(name, parent, anchor, pos, size);
+    GameObject* g = createUIObject(name, parent, anchor, pos, size);
     auto* img = g->addComponent<UIImage>();
     img->color = Color{0.10f, 0.09f, 0.26f, 0.72f};
     img->cornerRadius = 44;
@@ -52,18 +44,18 @@ GameObject* Panel(const std::string& name, Transform* parent, Vec2 anchor, Vec2 
 UIText* ScorePlate(const std::string& name, Transform* parent, Vec2 pos, Vec2 size, const std::string& caption,
                    const std::string& icon) {
     GameObject* plate = Panel(name, parent, {0.5f, 1.f}, pos, size);
-    GameObject* cap = UiObject("Caption", &plate->transform(), {0.5f, 1.f}, {0, -42}, {size.x, 56});
+    GameObject* cap = createUIObject("Caption", &plate->transform(), {0.5f, 1.f}, {0, -42}, {size.x, 56});
     UIText* capText = AddText(cap, 40, true, Color{0.78f, 0.80f, 1.f, 0.95f});
     capText->text = caption;
     if (!icon.empty()) {
-        GameObject* ic = UiObject("Icon", &plate->transform(), {0.f, 0.5f}, {62, -6}, {70, 70});
+        GameObject* ic = createUIObject("Icon", &plate->transform(), {0.f, 0.5f}, {62, -6}, {70, 70});
         auto* img = ic->addComponent<UIImage>();
         img->sprite = icon;
         img->color = Color::rgba8(255, 214, 92);
         img->preserveAspect = true;
         img->raycastTarget = false;
     }
-    GameObject* num = UiObject("Value", &plate->transform(), {0.5f, 0.f}, {0, 66}, {size.x, 110});
+    GameObject* num = createUIObject("Value", &plate->transform(), {0.5f, 0.f}, {0, 66}, {size.x, 110});
     UIText* t = AddText(num, 92, true, Color::rgba8(255, 246, 214));
     t->text = "0";
     return t;
@@ -73,12 +65,12 @@ void BuildHud(GameManager* gm) {
     World& w = world();
     GameObject* canvasObj = w.createObject("HUDCanvas");
     canvasObj->addComponent<Canvas>()->sortingLayer = "UI";
-    GameObject* panel = UiObject("GamePlayUIPanel", &canvasObj->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    GameObject* panel = createUIObject("GamePlayUIPanel", &canvasObj->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     panel->getComponent<UIRect>()->stretch = true;
     gm->gamePlayUIPanel = panel;
 
     // Level mode: "LEVEL n" over the score against its target, a goal plate either side.
-    GameObject* levelUi = UiObject("LevelModeUI", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    GameObject* levelUi = createUIObject("LevelModeUI", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     levelUi->getComponent<UIRect>()->stretch = true;
     UIText* levelScore = ScorePlate("ScorePlate", &levelUi->transform(), {0, -130}, {470, 210}, "LEVEL 1", "");
     levelScore->fontSize = 84;
@@ -86,7 +78,7 @@ void BuildHud(GameManager* gm) {
     if (GameObject* cap = levelScore->gameObject()->parentObject()->find("Caption"))
         levelTitle = cap->getComponent<UIText>();
 
-    GameObject* timeUi = UiObject("TimeModeUI", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    GameObject* timeUi = createUIObject("TimeModeUI", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     timeUi->getComponent<UIRect>()->stretch = true;
     UIText* timeScore = ScorePlate("ScorePlate", &timeUi->transform(), {-190, -130}, {480, 210}, "SCORE", "");
     UIText* timeBest = ScorePlate("BestPlate", &timeUi->transform(), {290, -130}, {400, 210}, "BEST", "icon_trophy");
@@ -122,7 +114,7 @@ void BuildGamePlayScene() {
 
     GameObject* bgCanvas = w.createObject("BackgroundCanvas");
     bgCanvas->addComponent<Canvas>()->sortingLayer = "Background";
-    GameObject* bg = UiObject("Background", &bgCanvas->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    GameObject* bg = createUIObject("Background", &bgCanvas->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     bg->getComponent<UIRect>()->stretch = true;
     auto* bgImg = bg->addComponent<UIImage>();
     bgImg->sprite = "bg_gradient";

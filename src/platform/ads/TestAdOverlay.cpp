@@ -12,14 +12,6 @@ namespace {
 
 constexpr float kPi = 3.14159265f;
 
-GameObject* uiObject(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size) {
-    GameObject* g = World::current().createObject(name, &parent->transform());
-    auto* r = g->addComponent<UIRect>();
-    r->anchor = anchor;
-    r->size = size;
-    g->transform().localPosition = pos;
-    return g;
-}
 
 UIImage* panel(GameObject* g, Color color, float radius, bool blocksInput = false) {
     auto* img = g->addComponent<UIImage>();
@@ -40,12 +32,12 @@ UIText* label(GameObject* g, const std::string& text, float size, Color color, b
 
 GameObject* button(const std::string& name, GameObject* parent, Vec2 anchor, Vec2 pos, Vec2 size, Color color,
                    const std::string& text, float fontSize, Color textColor, std::function<void()> onClick) {
-    GameObject* g = uiObject(name, parent, anchor, pos, size);
+    GameObject* g = createUIObject(name, &parent->transform(), anchor, pos, size);
     panel(g, color, size.y / 2, true);
     auto* b = g->addComponent<UIButton>();
     b->handlerName = name;
     b->onClick = std::move(onClick);
-    GameObject* t = uiObject("Label", g, {0.5f, 0.5f}, {0, 0}, size);
+    GameObject* t = createUIObject("Label", &g->transform(), {0.5f, 0.5f}, {0, 0}, size);
     t->getComponent<UIRect>()->stretch = true;
     label(t, text, fontSize, textColor, true);
     return g;
@@ -193,46 +185,46 @@ GameObject* buildTestAdOverlay(AdKind kind, double seconds, OverlayHooks hooks) 
     cv->sortingOrder = 50;
 
     // The backdrop takes every touch, so nothing under the advert can be played.
-    GameObject* backdrop = uiObject("AdvertBackdrop", root, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    GameObject* backdrop = createUIObject("AdvertBackdrop", &root->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     backdrop->getComponent<UIRect>()->stretch = true;
     panel(backdrop, Color{0.02f, 0.02f, 0.07f, 0.93f}, 0, true);
 
-    GameObject* card = uiObject("AdvertCard", root, {0.5f, 0.5f}, {0, 0}, {920, 1260});
+    GameObject* card = createUIObject("AdvertCard", &root->transform(), {0.5f, 0.5f}, {0, 0}, {920, 1260});
     panel(card, Color::rgba8(32, 27, 74), 56);
-    label(uiObject("AdvertTitle", card, {0.5f, 1}, {0, -96}, {860, 70}), "Fern Castle Ads \u2014 test advert", 50,
+    label(createUIObject("AdvertTitle", &card->transform(), {0.5f, 1}, {0, -96}, {860, 70}), "Fern Castle Ads \u2014 test advert", 50,
           Color::rgba8(255, 233, 168), true);
-    label(uiObject("Kind", card, {0.5f, 1}, {0, -164}, {860, 50}),
+    label(createUIObject("Kind", &card->transform(), {0.5f, 1}, {0, -164}, {860, 50}),
           kind == AdKind::Rewarded ? "Rewarded video" : "Interstitial", 36, Color::rgba8(184, 180, 232));
 
     // The advert itself: three jewel blocks hopping on a hill under a slow sun.
-    GameObject* stage = uiObject("Stage", card, {0.5f, 0.5f}, {0, 70}, {780, 600});
+    GameObject* stage = createUIObject("Stage", &card->transform(), {0.5f, 0.5f}, {0, 70}, {780, 600});
     panel(stage, Color::rgba8(38, 96, 132), 40);
-    GameObject* sun = uiObject("Sun", stage, {1, 1}, {-110, -190}, {110, 110});
+    GameObject* sun = createUIObject("Sun", &stage->transform(), {1, 1}, {-110, -190}, {110, 110});
     panel(sun, Color::rgba8(255, 214, 102), 55);
-    GameObject* hill = uiObject("Hill", stage, {0.5f, 0}, {0, 70}, {740, 130});
+    GameObject* hill = createUIObject("Hill", &stage->transform(), {0.5f, 0}, {0, 70}, {740, 130});
     panel(hill, Color::rgba8(58, 170, 104), 60);
-    label(uiObject("Slogan", stage, {0.5f, 1}, {0, -76}, {700, 80}), "Stack. Clear. Repeat.", 56,
+    label(createUIObject("Slogan", &stage->transform(), {0.5f, 1}, {0, -76}, {700, 80}), "Stack. Clear. Repeat.", 56,
           Color::white(), true)->outline = Color{0.05f, 0.1f, 0.2f, 0.6f};
     const Color blockColors[3] = {Color::rgba8(64, 208, 232), Color::rgba8(255, 148, 56), Color::rgba8(168, 96, 240)};
     auto* overlay = root->addComponent<TestAdOverlay>();
     for (int i = 0; i < 3; ++i) {
-        GameObject* b = uiObject("Block", stage, {0.5f, 0.5f}, {float(i - 1) * 170.f, -105.f}, {120, 120});
+        GameObject* b = createUIObject("Block", &stage->transform(), {0.5f, 0.5f}, {float(i - 1) * 170.f, -105.f}, {120, 120});
         panel(b, blockColors[i], 26);
-        GameObject* gloss = uiObject("Gloss", b, {0.5f, 1}, {0, -26}, {84, 26});
+        GameObject* gloss = createUIObject("Gloss", &b->transform(), {0.5f, 1}, {0, -26}, {84, 26});
         panel(gloss, Color{1, 1, 1, 0.35f}, 13);
         overlay->blocks[i] = b;
     }
-    label(uiObject("Note", card, {0.5f, 0}, {0, 250}, {860, 50}), "This advert comes from the local test network.",
+    label(createUIObject("Note", &card->transform(), {0.5f, 0}, {0, 250}, {860, 50}), "This advert comes from the local test network.",
           32, Color::rgba8(170, 166, 214));
 
-    GameObject* bar = uiObject("ProgressBar", card, {0.5f, 0}, {0, 170}, {760, 28});
+    GameObject* bar = createUIObject("ProgressBar", &card->transform(), {0.5f, 0}, {0, 170}, {760, 28});
     panel(bar, Color::rgba8(12, 10, 36), 14);
-    GameObject* fill = uiObject("Fill", bar, {0.5f, 0.5f}, {0, 0}, {760, 28});
+    GameObject* fill = createUIObject("Fill", &bar->transform(), {0.5f, 0.5f}, {0, 0}, {760, 28});
     fill->getComponent<UIRect>()->stretch = true;
     auto* fillImg = panel(fill, Color::rgba8(107, 227, 155), 14);
     fillImg->fillMethod = FillMethod::Horizontal;
     fillImg->fillAmount = 0;
-    auto* count = label(uiObject("Countdown", card, {0.5f, 0}, {0, 96}, {860, 60}), "", 42, Color::white(), true);
+    auto* count = label(createUIObject("Countdown", &card->transform(), {0.5f, 0}, {0, 96}, {860, 60}), "", 42, Color::white(), true);
 
     auto close = hooks.close;
     GameObject* skip = nullptr;
