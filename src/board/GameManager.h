@@ -252,6 +252,9 @@ public:
     void CheckTetrisAvailableRotate();
     void IncreaseEnergy(int energy, engine::Vec2 position);
     void TurnOffAllSkill();
+    /// Gives the cells a waiting skill had picked (tilesToDestroy) their plain look back;
+    /// `restoreLook` false only stops their pulse.
+    void UndoSkillHighlight(bool restoreLook);
     void MagicBlockEffect(const std::vector<Tiles*>& listToCheck, int spawnPos);
     void SetIsUsedRotate() { isUsedRotateSkill = true; }
     void SetIsUsingRotatingBlockDone() { isRotatingBlock = false; }

@@ -41,10 +41,6 @@ constexpr float kFadeStep = 0.15f;
 constexpr double kTimeEps = 1e-9;
 constexpr const char* kBestScoreLevelMode = "best_score_level_mode";
 
-void PlaySound(SoundEffect e) {
-    if (MusicManager::Instance) MusicManager::Instance->PlayNewSoundEffect(e);
-}
-
 // Whether the piece, as it is turned now, fits with its anchor (child 0) on some empty
 // cell. A cell over an occupied board cell does not count but does not stop the walk;
 // one off the board does.
@@ -271,7 +267,7 @@ void GameManager::WatchAdsNoMove() {
         if (emptied >= kMaxReviveCells) break;
     }
     ShattertedParticleEffectMultiColorMultiLineSprite(indexParticleMultiPlay, colorToDestroy, statusSprite);
-    PlaySound(SoundEffect::DESTROY_LINE_BLOCK);
+    MusicManager::Play(SoundEffect::DESTROY_LINE_BLOCK);
 
     if (indexToSetBlockMagic >= 0 && indexToSetBlockMagic < int(currentBlockList.size()))
         if (TetrisBlock* piece = currentBlockList[size_t(indexToSetBlockMagic)].get()) piece->SetThisBlockMagic();
@@ -350,19 +346,7 @@ void GameManager::ResetBoardForNewGame(bool nextLevel) {
     if (ui) ui->UpdateScoreBoard();
 
     // A skill that was waiting for its target gives its highlighted cells back.
-    if (isUsingWoodenSkill || isUsingSameColor) {
-        for (Tiles* t : tilesToDestroy) {
-            if (isUsingWoodenSkill) {
-                if (t->tilesID == TilesID::LAVA_STONE) t->ResetBreakEffectLava();
-                else if (t->tilesID != TilesID::EMPTY && size_t(t->currentColor) < listBlockColor.size())
-                    t->SetBlockSprite(listBlockColor[size_t(t->currentColor)]);
-                else if (t->tilesID == TilesID::EMPTY)
-                    if (auto* bg = t->CellRenderer()) bg->color = engine::Color::white();
-            }
-            if (auto* a = t->BlockAnimation()) a->stop();
-            if (engine::GameObject* b = t->BlockChild()) b->transform().localScale = {1, 1};
-        }
-    }
+    if (isUsingWoodenSkill || isUsingSameColor) UndoSkillHighlight(isUsingWoodenSkill);
 
     TurnOffAllSkill();
     isGameOver = false;

@@ -45,17 +45,22 @@ void GameManager::TurnOffAllSkill() {
     engine::ObjectPool& pool = engine::world().pool();
     if (engine::GameObject* fx = tempAxe.get()) pool.giveBack(fx);
     if (engine::GameObject* fx = tempSelectSkillFx.get()) pool.giveBack(fx);
-    // Undo a skill's highlight on the cells it had picked.
+    UndoSkillHighlight(true);
+    tilesToDestroy.clear();
+}
+
+void GameManager::UndoSkillHighlight(bool restoreLook) {
     for (Tiles* t : tilesToDestroy) {
-        if (t->tilesID == TilesID::LAVA_STONE) t->ResetBreakEffectLava();
-        else if (t->tilesID != TilesID::EMPTY && size_t(t->currentColor) < listBlockColor.size())
-            t->SetBlockSprite(listBlockColor[size_t(t->currentColor)]);
-        else if (t->tilesID == TilesID::EMPTY)
-            if (auto* bg = t->CellRenderer()) bg->color = engine::Color::white();
+        if (restoreLook) {
+            if (t->tilesID == TilesID::LAVA_STONE) t->ResetBreakEffectLava();
+            else if (t->tilesID != TilesID::EMPTY && size_t(t->currentColor) < listBlockColor.size())
+                t->SetBlockSprite(listBlockColor[size_t(t->currentColor)]);
+            else if (t->tilesID == TilesID::EMPTY)
+                if (auto* bg = t->CellRenderer()) bg->color = engine::Color::white();
+        }
         if (auto* a = t->BlockAnimation()) a->stop();
         if (engine::GameObject* b = t->BlockChild()) b->transform().localScale = {1, 1};
     }
-    tilesToDestroy.clear();
 }
 
 void GameManager::MagicBlockEffect(const std::vector<Tiles*>&, int spawnPos) {

@@ -41,10 +41,6 @@ namespace {
 
 constexpr const char* kBestScoreLevelMode = "best_score_level_mode";
 
-void PlaySound(SoundEffect e) {
-    if (MusicManager::Instance) MusicManager::Instance->PlayNewSoundEffect(e);
-}
-
 // Where a scene object is on screen, as a world point: UI elements by their rectangle,
 // world objects by their transform.
 engine::Vec2 WorldPointOf(engine::GameObject* g) {
@@ -280,7 +276,7 @@ void GameManager::MoveObjectToPosHeartBell(TilesID id, engine::Vec2 position) {
     engine::GameObject* obj = w.pool().take(prefab, position);
     if (!obj) return;
     std::function<void()> arrived = [slot] {
-        PlaySound(SoundEffect::COLLECT_ITEM);
+        MusicManager::Play(SoundEffect::COLLECT_ITEM);
         // The goal was counted when the cell went; its number changes now.
         if (slot >= 0)
             if (GameplayUI* ui = GameplayUI::Instance) ui->UpdateAchivementBellHeart(slot);

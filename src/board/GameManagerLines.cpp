@@ -22,10 +22,6 @@ using Puzzle::Game::Tiles::Tiles;
 namespace Puzzle::Block::GameManager {
 
 namespace {
-void PlaySound(SoundEffect e) {
-    if (MusicManager::Instance) MusicManager::Instance->PlayNewSoundEffect(e);
-}
-
 void StopPulse(Tiles* t) {
     if (engine::Animation* a = t->BlockAnimation()) a->stop();
     if (engine::GameObject* b = t->BlockChild()) b->transform().localScale = {1, 1};
@@ -201,7 +197,7 @@ void GameManager::DestroyLine(int blockCount, engine::Vec2 blockPos, BlockColorI
                     break;
             }
         }
-        PlaySound(totalLineDestroy <= 1 ? SoundEffect::DESTROY_LINE_BLOCK : SoundEffect::FANTASTIC_SOUND);
+        MusicManager::Play(totalLineDestroy <= 1 ? SoundEffect::DESTROY_LINE_BLOCK : SoundEffect::FANTASTIC_SOUND);
         DestroyRocketListBlock();
         IncreaseScoreByLine(totalLineDestroy, blockPos);
         if (GameplayUI* ui = GameplayUI::Instance) ui->UpdateScoreBoard();

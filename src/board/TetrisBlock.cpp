@@ -29,10 +29,6 @@ const engine::Color kWhite{1, 1, 1, 1};
 const engine::Color kPreview{1, 1, 1, 0.4f};
 const engine::Color kMagicTarget{1, 0, 0, 1};
 
-void PlaySound(SoundEffect e) {
-    if (MusicManager::Instance) MusicManager::Instance->PlayNewSoundEffect(e);
-}
-
 bool ExactlyOneTouch() { return engine::world().input().touchCount() == 1; }
 
 // The board cell under a world point: a ray cast against the "Board" layer that only
@@ -169,7 +165,7 @@ void TetrisBlock::Lift(engine::PointerEventData& e, bool turnOffSkills) {
         colliderY = std::fabs(box->size.y * std::cos(rad)) + std::fabs(box->size.x * std::sin(rad));
     }
     SetScale(gm && gm->isTimeMode ? 1.3f : 1.0f);
-    PlaySound(SoundEffect::PICK_BLOCK);
+    MusicManager::Play(SoundEffect::PICK_BLOCK);
     SetScaleChildren(0.85f);
     engine::Vec2 pointer = e.worldPosition();
     transform().setPosition({transform().position().x, pointer.y + colliderY});
@@ -378,7 +374,7 @@ void TetrisBlock::ReturnToSlot() {
     SetScale(0.37f);
     SetScaleChildren(1.f);
     MoveToSpawn();
-    PlaySound(SoundEffect::CANT_PLACE_BLOCK);
+    MusicManager::Play(SoundEffect::CANT_PLACE_BLOCK);
     SetCellSorting("Gameplay", 2);
 }
 
@@ -389,7 +385,7 @@ void TetrisBlock::OnPointerUp(engine::PointerEventData&) {
         TurnClockwise();
         gm->SetIsUsedRotate();
         gm->CheckTetrisAvailableRotate();
-        PlaySound(SoundEffect::ROTATE_SKILL);
+        MusicManager::Play(SoundEffect::ROTATE_SKILL);
         return;
     }
     isBeingHeld = false;
@@ -461,7 +457,7 @@ void TetrisBlock::OnPointerUp(engine::PointerEventData&) {
         if (gm->isTimeMode) gm->RandomTimeItem();
         else gm->RandomBombItem();
     }
-    PlaySound(SoundEffect::PLACE_BLOCK);
+    MusicManager::Play(SoundEffect::PLACE_BLOCK);
     engine::world().destroy(gameObject());
 }
 

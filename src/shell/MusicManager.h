@@ -31,6 +31,11 @@ public:
     /// The registration reply: the service's record replaces the local one.
     void LoginDone(const std::optional<Puzzle::Game::Leaderboard::Datas>& datas);
 
+    /// Plays an effect through the player when there is one.
+    static void Play(Puzzle::Game::Definition::SoundEffect sound) {
+        if (Instance) Instance->PlayNewSoundEffect(sound);
+    }
+
     /// Makes the player if none exists yet.
     static MusicManager* Ensure();
 
