@@ -10,6 +10,6 @@ fc_build() {  # fc_build BUILD_DIR [cmake args...]
     cmake -S "$ROOT" -B "$dir" -G Ninja "$@" >/dev/null
   fi
   echo "Building $dir ($JOBS jobs)"
-  cmake --build "$dir" -j "$JOBS" -- -k 0 | grep -v '^\[' || true
+  cmake --build "$dir" -j "$JOBS" -- -k 0 | grep -v -e '^\[' -e '^-- ' || true
   [ "${PIPESTATUS[0]}" -eq 0 ] || { echo "build failed in $dir" >&2; return 1; }
 }
