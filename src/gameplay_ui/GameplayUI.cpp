@@ -6,6 +6,7 @@
 #include "board/GameManager.h"
 #include "definitions/PrefsKeys.h"
 #include "platform/Animation.h"
+#include "platform/Input.h"
 #include "platform/Prefs.h"
 #include "platform/World.h"
 #include "shell/MusicManager.h"
@@ -14,6 +15,7 @@ using Puzzle::Game::Definition::Achivement;
 using Puzzle::Game::Definition::BlockColorID;
 using Puzzle::Game::Definition::MainMusic;
 using Puzzle::Game::Definition::Prefs;
+using Puzzle::Game::Definition::SoundEffect;
 
 namespace Puzzle::Block::GameUIManager {
 
@@ -39,6 +41,10 @@ bool IsHeartOrBell(Achivement a) { return a == Achivement::HEART || a == Achivem
 
 void SetActive(const engine::Ref<engine::GameObject>& r, bool active) {
     if (engine::GameObject* g = r.get()) g->setActive(active);
+}
+
+void ShowSwitch(const engine::Ref<engine::UIImage>& image, const std::vector<std::string>& sprites, bool on) {
+    if (engine::UIImage* img = image.get(); img && sprites.size() > 1) img->sprite = sprites[on ? 0 : 1];
 }
 }  // namespace
 
@@ -81,6 +87,9 @@ void GameplayUI::Start() {
     if (auto* p = timeModeUIPanel.get()) p->setActive(time);
     UpdateScoreBoard();
     UpdateEnergyBar();
+    if (!pausePanelAnim)
+        if (engine::GameObject* panel = pausePanel.get()) pausePanelAnim = panel->getComponent<engine::Animator>();
+    ShowSwitchImages();
     UpdateAchivement();
     LoadSkillsUI();
 }
@@ -323,10 +332,99 @@ void GameplayUI::LoadSkillsUI() {
     if (auto* t = txtLevelTitle.get()) t->text = title;
 }
 
-// The energy bars, skill stocks, pause panel and clock come with the rest of the HUD.
+// ---- pause panel ----
+
+engine::UIImage* GameplayUI::PauseBackground() const {
+    engine::GameObject* panel = pausePanel.get();
+    return panel ? panel->getComponent<engine::UIImage>() : nullptr;
+}
+
+bool GameplayUI::IsPausePanelOpen() const {
+    engine::UIImage* bg = PauseBackground();
+    return bg && bg->enabled;
+}
+
+void GameplayUI::PauseButton() {
+    Board* gm = Board::Instance;
+    if (gm && gm->isEffectRunning) return;
+    // A second finger (or none, when called from code) is not a press of this button.
+    if (engine::world().input().touchCount() != 1) return;
+    engine::UIImage* bg = PauseBackground();
+    if (!bg) return;
+    engine::Animator* anim = pausePanelAnim.get();
+    if (bg->enabled) {
+        engine::world().time().timeScale = 1;
+        // The pieces get their pointer areas back where they still fit.
+        if (gm) {
+            if (gm->isRotatingBlock) gm->CheckTetrisAvailableRotate();
+            else gm->CheckTetrisAvailable();
+        }
+        bg->enabled = false;
+        if (anim) {
+            anim->setBool("isClose", true);
+            anim->setBool("isDoneClose", false);
+        }
+        return;
+    }
+    engine::world().time().timeScale = 0;
+    SetActive(pausePanel, true);
+    bg->enabled = true;
+    if (gm) gm->DisableColliderOnBlock();
+    if (anim) {
+        anim->enabled = true;
+        anim->setBool("isClose", false);
+        anim->setBool("isReplay", false);
+        anim->setBool("isDoneClose", true);
+    }
+}
+
+void GameplayUI::ReplayButton() {
+    engine::world().time().timeScale = 1;
+    if (engine::Animator* anim = pausePanelAnim.get()) {
+        anim->setBool("isReplay", true);
+        anim->setBool("isDoneClose", false);
+    }
+    if (engine::UIImage* bg = PauseBackground()) bg->enabled = false;
+    Board* gm = Board::Instance;
+    if (gm) {
+        gm->ReplayResetGame();
+        gm->SetUpLavaOrBlockOnMap();
+    }
+    MusicManager::Play(SoundEffect::BUTTON_CLICK);
+    if (gm && !gm->GetTimeModeBool()) OpenPopUpTarget();
+}
+
+void GameplayUI::ShowSwitchImages() {
+    MusicManager* music = MusicManager::Instance;
+    if (!music) return;
+    ShowSwitch(musicButton, musicSprite, music->GetIsMuicOn());
+    ShowSwitch(sfxButton, sfxSprite, music->GetIsSFXOn());
+}
+
+void GameplayUI::MusicButton() {
+    MusicManager* music = MusicManager::Instance;
+    if (!music) return;
+    const bool on = !music->GetIsMuicOn();
+    music->SetMusic(on);
+    ShowSwitch(musicButton, musicSprite, on);
+    PlayerPrefs::SetInt("isMusicOn", on ? 1 : 0);
+    MusicManager::Play(SoundEffect::BUTTON_CLICK);
+}
+
+void GameplayUI::SFSXButton() {
+    MusicManager* music = MusicManager::Instance;
+    if (!music) return;
+    const bool on = !music->GetIsSFXOn();
+    music->SetSFX(on);
+    ShowSwitch(sfxButton, sfxSprite, on);
+    PlayerPrefs::SetInt("isSFXOn", on ? 1 : 0);
+    // Heard only when the effects have just been switched on.
+    MusicManager::Play(SoundEffect::BUTTON_CLICK);
+}
+
+// The energy bars, skill stocks and clock come with the rest of the HUD.
 void GameplayUI::UpdateEnergyBar() {}
 void GameplayUI::UpdateTextEnergyCountTime() {}
-void GameplayUI::PauseButton() {}
 void GameplayUI::StartBarTimeCour() {}
 void GameplayUI::StopCountTime() {}
 void GameplayUI::UpdateCurrentTimeText() {}

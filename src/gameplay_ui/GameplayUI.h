@@ -1,6 +1,6 @@
 #pragma once
-// The square board's heads-up display: the score board, the level goals, the
-// level-target pop-up and the victory pop-up.
+// The square board's heads-up display: the score board, the level goals, the pause
+// panel with its switches, the level-target pop-up and the victory pop-up.
 #include <string>
 #include <vector>
 
@@ -34,8 +34,16 @@ public:
     std::vector<engine::Ref<engine::GameObject>> achivementPlates;
     /// Goal icons, indexed by BlockColorID.
     std::vector<std::string> listSpriteAchivement;
-    /// "LEVEL n" over the level-mode score; the pause panel's title when there is one.
+    /// "LEVEL n" over the level-mode score; the pause panel's title.
     engine::Ref<engine::UIText> txtLevelTitle, txtTitlePause;
+
+    // Pause panel: open exactly while its own (background) image is enabled; its
+    // animator is looked up at start when the scene did not set it.
+    engine::Ref<engine::GameObject> pausePanel;
+    engine::Ref<engine::Animator> pausePanelAnim;
+    /// The switches' images, and their pictures: element 0 on, element 1 off.
+    engine::Ref<engine::UIImage> musicButton, sfxButton;
+    std::vector<std::string> musicSprite, sfxSprite;
 
     // Level-target pop-up: the panel, its background image (enabled = open), its
     // animator, and its contents; the two targets sit on plates shown while in use.
@@ -62,8 +70,14 @@ public:
     void UpdateScoreBoard();
     void UpdateEnergyBar();
     void UpdateTextEnergyCountTime();
-    /// Toggles the pause panel when no effect runs (the panel arrives with the HUD).
+    /// Opens or closes the pause panel; only with one finger on the screen and no
+    /// effect running.
     void PauseButton();
+    /// The pause panel's restart: a fresh board (and in level mode the level's targets).
+    void ReplayButton();
+    void MusicButton();
+    void SFSXButton();
+    bool IsPausePanelOpen() const;
 
     // Level goals and their pop-ups.
     void UpdateAchivement();
@@ -94,6 +108,8 @@ public:
 
 private:
     void NameFieldTexts();
+    engine::UIImage* PauseBackground() const;
+    void ShowSwitchImages();
     void ShowGoalCount(engine::UIText* text, int amount);
     void LayoutPopUpTargets();
     void WritePopUpTitle();

@@ -80,8 +80,8 @@ void BuildHud(GameManager* gm) {
 
     GameObject* timeUi = createUIObject("TimeModeUI", &panel->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     timeUi->getComponent<UIRect>()->stretch = true;
-    UIText* timeScore = ScorePlate("ScorePlate", &timeUi->transform(), {-190, -130}, {480, 210}, "SCORE", "");
-    UIText* timeBest = ScorePlate("BestPlate", &timeUi->transform(), {290, -130}, {400, 210}, "BEST", "icon_trophy");
+    UIText* timeScore = ScorePlate("ScorePlate", &timeUi->transform(), {-160, -130}, {450, 210}, "SCORE", "");
+    UIText* timeBest = ScorePlate("BestPlate", &timeUi->transform(), {300, -130}, {380, 210}, "BEST", "icon_trophy");
     timeBest->fontSize = 76;
     timeBest->gameObject()->transform().localPosition = {28, 66};
     timeUi->setActive(false);

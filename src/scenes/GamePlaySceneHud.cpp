@@ -1,10 +1,11 @@
-// Level mode's goals on the HUD, the level-target and victory pop-ups, and the flying
-// hearts, bells and clocks.
+// Level mode's goals on the HUD, the pause button and its panel, the level-target and
+// victory pop-ups, and the flying hearts, bells and clocks.
 #include "scenes/GamePlaySceneHud.h"
 
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,31 @@ UIButton* Button(const std::string& handler, Transform* parent, Vec2 pos, Vec2 s
     return b;
 }
 
+struct RoundButtonView {
+    UIButton* button;
+    UIImage* icon;
+};
+
+// A big round button with a white icon, tinted, with an optional caption under it.
+RoundButtonView RoundButton(const std::string& name, const std::string& handler, Transform* parent, Vec2 anchor,
+                            Vec2 pos, float size, Color tint, const std::string& icon, const std::string& caption,
+                            std::function<void()> onClick) {
+    GameObject* g = Ui(name, parent, anchor, pos, {size, size});
+    Image(g, "button_round", tint)->raycastTarget = true;
+    auto* b = g->addComponent<UIButton>();
+    b->handlerName = handler;
+    b->onClick = std::move(onClick);
+    // The face sits a little above the button's lip.
+    GameObject* iconObj = Ui("Icon", &g->transform(), {0.5f, 0.5f}, {0, size * 0.04f}, {size * 0.56f, size * 0.56f});
+    UIImage* iconImg = Image(iconObj, icon);
+    iconImg->preserveAspect = true;
+    if (!caption.empty()) {
+        GameObject* cap = Ui("Caption", &g->transform(), {0.5f, 0.f}, {0, -34}, {size + 80, 56});
+        Text(cap, 38, Color{0.86f, 0.88f, 1.f, 1.f}, caption);
+    }
+    return {b, iconImg};
+}
+
 float EaseOutBack(float t) {
     t = std::clamp(t, 0.f, 1.f);
     const float c1 = 1.70158f, c3 = c1 + 1;
@@ -95,19 +121,20 @@ struct GoalView {
     UIText* count;
 };
 
+// Narrow enough to leave the top-left corner to the pause button.
 GoalView HudGoalPlate(const std::string& name, Transform* parent, Vec2 pos) {
-    GameObject* plate = Ui(name, parent, {0.5f, 1.f}, pos, {230, 210});
+    GameObject* plate = Ui(name, parent, {0.5f, 1.f}, pos, {180, 210});
     auto* bg = plate->addComponent<UIImage>();
     bg->color = Color{0.10f, 0.09f, 0.26f, 0.72f};
     bg->cornerRadius = 44;
     bg->raycastTarget = false;
-    GameObject* cap = Ui("Caption", &plate->transform(), {0.5f, 1.f}, {0, -34}, {230, 44});
+    GameObject* cap = Ui("Caption", &plate->transform(), {0.5f, 1.f}, {0, -34}, {180, 44});
     Text(cap, 32, Color{0.78f, 0.80f, 1.f, 0.95f}, "GOAL");
-    GameObject* iconObj = Ui("Icon", &plate->transform(), {0.5f, 0.f}, {-50, 78}, {96, 96});
+    GameObject* iconObj = Ui("Icon", &plate->transform(), {0.5f, 0.f}, {-44, 78}, {74, 74});
     UIImage* icon = Image(iconObj, "");
     icon->preserveAspect = true;
-    GameObject* num = Ui("Count", &plate->transform(), {0.5f, 0.f}, {50, 76}, {120, 100});
-    UIText* count = Text(num, 76, Color::white(), "0");
+    GameObject* num = Ui("Count", &plate->transform(), {0.5f, 0.f}, {38, 76}, {92, 100});
+    UIText* count = Text(num, 60, Color::white(), "0");
     plate->setActive(false);
     return {plate, icon, count};
 }
@@ -203,12 +230,16 @@ AnimClip OpenClip(float duration) {
             }};
 }
 
-AnimClip CloseClip(float duration) {
+/// Fades out; with `hideAtEnd` the panel goes inactive once faded, unless it was opened
+/// again meanwhile (its background image is enabled while open).
+AnimClip CloseClip(float duration, bool hideAtEnd = false) {
     return {duration, false, true,
-            [duration](GameObject& o, float t) {
+            [duration, hideAtEnd](GameObject& o, float t) {
                 float k = Smooth(t / duration);
                 SetAlpha(&o, 1 - k);
                 SetScale(o.find("Window"), 1 - 0.12f * k);
+                if (hideAtEnd && t >= duration)
+                    if (auto* bg = o.getComponent<UIImage>(); bg && !bg->enabled) o.setActive(false);
             },
             [](GameObject& o) {
                 SetAlpha(&o, 1);
@@ -216,14 +247,127 @@ AnimClip CloseClip(float duration) {
             }};
 }
 
-GameObject* PopUpRoot(const std::string& name, Transform* parent, const std::string& marker, UIImage** dim) {
+// The pop-up's own image is a clear shield that keeps the board from being touched (its
+// background: enabled while open); the dimming is a child, so it fades out with the
+// window once the shield is off.
+GameObject* PopUpRoot(const std::string& name, Transform* parent, const std::string& marker, UIImage** background) {
     GameObject* root = Ui(name, parent, {0.5f, 0.5f}, {0, 0}, {1080, 1920});
     root->getComponent<UIRect>()->stretch = true;
-    // The dim background also keeps the board from being touched.
-    *dim = Image(root, "", Color{0.02f, 0.01f, 0.08f, 0.62f});
-    (*dim)->raycastTarget = true;
+    *background = Image(root, "", Color::clear());
+    (*background)->raycastTarget = true;
+    GameObject* dim = Ui("Dim", &root->transform(), {0.5f, 0.5f}, {0, 0}, {1080, 1920});
+    dim->getComponent<UIRect>()->stretch = true;
+    Image(dim, "", Color{0.02f, 0.01f, 0.08f, 0.62f});
     root->addComponent<PopupMarker>()->popupName = marker;
     return root;
+}
+
+// ---- pause ----
+
+const Color kResumeGreen = Color::rgba8(104, 220, 112);
+const Color kReplayGold = Color::rgba8(255, 190, 70);
+const Color kHomeBlue = Color::rgba8(96, 170, 255);
+const Color kSwitchPlum = Color::rgba8(164, 136, 236);
+
+/// A switch whose picture is the "_off" one shows a greyed face.
+class SwitchLook : public Component {
+public:
+    Ref<UIImage> face, icon;
+    Color onColor;
+    void Update() override {
+        UIImage* f = face.get();
+        UIImage* i = icon.get();
+        if (!f || !i) return;
+        const bool off = i->sprite.size() > 4 && i->sprite.compare(i->sprite.size() - 4, 4, "_off") == 0;
+        f->color = off ? Color::rgba8(120, 116, 150) : onColor;
+    }
+};
+
+void BuildPauseButton(GameplayUI& ui, Transform* hud) {
+    Ref<GameplayUI> uiRef(&ui);
+    // Top-left corner, level with the score plates.
+    RoundButton("PauseButton", "PauseButton", hud, {0.f, 1.f}, {56, -130}, 88, kSwitchPlum, "icon_pause", "", [uiRef] {
+        if (GameplayUI* g = uiRef.get()) g->PauseButton();
+    });
+}
+
+void BuildPausePanel(GameplayUI& ui, Transform* canvas) {
+    UIImage* background = nullptr;
+    GameObject* root = PopUpRoot("PausePanel", canvas, "pausePanel", &background);
+    Ref<GameplayUI> uiRef(&ui);
+    root->getComponent<PopupMarker>()->isOpen = [uiRef] {
+        GameplayUI* u = uiRef.get();
+        return u && u->IsPausePanelOpen();
+    };
+    auto* anim = root->addComponent<Animation>();
+    anim->addClip("Open", OpenClip(0.4f));
+    anim->addClip("Close", CloseClip(0.25f, true));
+    auto* animator = root->addComponent<Animator>();
+    animator->onBool("isDoneClose", true, "Open");
+    animator->onBool("isClose", true, "Close");
+    animator->onBool("isReplay", true, "Close");
+
+    GameObject* window = Ui("Window", &root->transform(), {0.5f, 0.5f}, {0, 40}, {840, 900});
+    Image(window, "panel");
+    GameObject* ribbon = Ui("Ribbon", &window->transform(), {0.5f, 0.5f}, {0, 410}, {820, 205});
+    Image(ribbon, "ribbon");
+    GameObject* title = Ui("Title", &ribbon->transform(), {0.5f, 0.5f}, {0, 14}, {700, 130});
+    UIText* titleText = Text(title, 84, Color::rgba8(255, 250, 236), "PAUSED");
+    titleText->outline = Color::rgba8(110, 20, 40, 230);
+
+    std::vector<Ref<UIButton>> buttons;
+    auto call = [uiRef](void (GameplayUI::*handler)()) {
+        return [uiRef, handler] {
+            if (GameplayUI* g = uiRef.get()) (g->*handler)();
+        };
+    };
+    // Resume in the middle, larger; restart and menu either side.
+    Transform* win = &window->transform();
+    buttons.push_back(RoundButton("ReplayButton", "ReplayButton", win, {0.5f, 0.5f}, {-260, 150}, 176, kReplayGold,
+                                  "icon_replay", "REPLAY", call(&GameplayUI::ReplayButton))
+                          .button);
+    buttons.push_back(RoundButton("ResumeButton", "PauseButton", win, {0.5f, 0.5f}, {0, 170}, 236, kResumeGreen,
+                                  "icon_play", "RESUME", call(&GameplayUI::PauseButton))
+                          .button);
+    buttons.push_back(RoundButton("ReturnToMenu", "ReturnToMenu", win, {0.5f, 0.5f}, {260, 150}, 176, kHomeBlue,
+                                  "icon_home", "MENU", call(&GameplayUI::ReturnToMenu))
+                          .button);
+
+    // The two switches on a darker tray.
+    GameObject* tray = Ui("Switches", win, {0.5f, 0.5f}, {0, -215}, {620, 290});
+    auto* trayImg = tray->addComponent<UIImage>();
+    trayImg->color = Color{0.06f, 0.05f, 0.2f, 0.5f};
+    trayImg->cornerRadius = 48;
+    trayImg->raycastTarget = false;
+    RoundButtonView music = RoundButton("MusicButton", "MusicButton", &tray->transform(), {0.5f, 0.5f}, {-140, 26},
+                                        150, kSwitchPlum, "icon_music", "MUSIC", call(&GameplayUI::MusicButton));
+    RoundButtonView sfx = RoundButton("SFSXButton", "SFSXButton", &tray->transform(), {0.5f, 0.5f}, {140, 26}, 150,
+                                      kSwitchPlum, "icon_sfx", "SOUND", call(&GameplayUI::SFSXButton));
+    buttons.push_back(music.button);
+    buttons.push_back(sfx.button);
+    for (const RoundButtonView& v : {music, sfx}) {
+        auto* look = v.button->gameObject()->addComponent<SwitchLook>();
+        look->face = v.button->gameObject()->getComponent<UIImage>();
+        look->icon = v.icon;
+        look->onColor = kSwitchPlum;
+    }
+
+    // The buttons take touches only while the panel is open, not while it fades out.
+    animator->onChanged = [buttons](const std::string& param, bool value) {
+        if (param != "isDoneClose") return;
+        for (auto& r : buttons)
+            if (UIButton* b = r.get()) b->enabled = value;
+    };
+
+    ui.pausePanel = root;
+    ui.pausePanelAnim = animator;
+    ui.txtTitlePause = titleText;
+    ui.musicButton = music.icon;
+    ui.sfxButton = sfx.icon;
+    ui.musicSprite = {"icon_music", "icon_music_off"};
+    ui.sfxSprite = {"icon_sfx", "icon_sfx_off"};
+    background->enabled = false;
+    root->setActive(false);
 }
 
 void BuildLevelTargetPopUp(GameplayUI& ui, Transform* canvas) {
@@ -359,8 +503,8 @@ void BuildVictoryPopUp(GameplayUI& ui, Transform* canvas) {
 }  // namespace
 
 void BuildLevelGoals(GameManager& gm, GameplayUI& ui, Transform& levelUi) {
-    GoalView one = HudGoalPlate("GoalOne", &levelUi, {-362, -130});
-    GoalView two = HudGoalPlate("GoalTwo", &levelUi, {362, -130});
+    GoalView one = HudGoalPlate("GoalOne", &levelUi, {-337, -130});
+    GoalView two = HudGoalPlate("GoalTwo", &levelUi, {337, -130});
     ui.achivementOneText = one.count;
     ui.achivementTwoText = two.count;
     ui.achivementOneImage = one.icon;
@@ -373,10 +517,20 @@ void BuildLevelGoals(GameManager& gm, GameplayUI& ui, Transform& levelUi) {
 }
 
 void BuildLevelPopUps(GameplayUI& ui) {
+    // The HUD's panel (the level panel's parent), else the HUD's canvas.
+    Transform* hud = nullptr;
+    if (GameObject* level = ui.levelModeUIPanel.get(); level && level->parentObject())
+        hud = &level->parentObject()->transform();
+    else if (GameObject* parent = ui.gameObject()->parentObject())
+        hud = &parent->transform();
+    if (hud) BuildPauseButton(ui, hud);
+
     GameObject* canvasObj = world().createObject("LevelPopUpCanvas");
     auto* canvas = canvasObj->addComponent<Canvas>();
     canvas->sortingLayer = "Popup";
     canvas->sortingOrder = 0;
+    // First, so that the target pop-up a replay opens draws over the fading pause panel.
+    BuildPausePanel(ui, &canvasObj->transform());
     BuildLevelTargetPopUp(ui, &canvasObj->transform());
     BuildVictoryPopUp(ui, &canvasObj->transform());
 }

@@ -1,6 +1,6 @@
 #pragma once
-// The level-mode parts of the square board's HUD: the goal slots, the level-target and
-// victory pop-ups, and the items that fly from the board to the goals.
+// The square board's HUD beyond the score plates: the goal slots, the pause button and
+// panel, the level-target and victory pop-ups, and the items that fly to the goals.
 namespace engine {
 class Transform;
 }
@@ -18,7 +18,8 @@ namespace scenes::gameplay {
 void BuildLevelGoals(Puzzle::Block::GameManager::GameManager& gm, Puzzle::Block::GameUIManager::GameplayUI& ui,
                      engine::Transform& levelUi);
 
-/// The level-target and victory pop-ups on their own canvas above the game.
+/// The pause button in the HUD's top-left corner (on the panel holding `levelModeUIPanel`),
+/// and the pause panel, level-target and victory pop-ups on their own canvas above the game.
 void BuildLevelPopUps(Puzzle::Block::GameUIManager::GameplayUI& ui);
 
 /// The flying heart, bell and clock (with their trails) and the burst where they land.
