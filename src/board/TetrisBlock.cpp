@@ -198,6 +198,19 @@ void TetrisBlock::OnDrag(engine::PointerEventData& e) {
 
 void TetrisBlock::OnEndDrag(engine::PointerEventData&) {}
 
+void TetrisBlock::EndNormalPreview() {
+    for (Tiles* t : listTilesToPlace) {
+        t->ShowBlock(false);
+        SetBlockColor(t, kWhite);
+    }
+    listTilesToPlace.clear();
+    isPlaced = false;
+    if (GameManager* gm = GameManager::Instance) {
+        gm->ResetBreakEffect();
+        gm->ResetPreviousObject();
+    }
+}
+
 void TetrisBlock::EndMagicPreview() {
     GameManager* gm = GameManager::Instance;
     for (Tiles* t : listTilesToPlace) {
@@ -234,15 +247,8 @@ void TetrisBlock::TetrisBlockUpdate(engine::PointerEventData& e) {
     if (tile) {
         CheckPlaceTetris();
     } else if (!hit) {
-        if (isPlaced) {
-            for (Tiles* t : listTilesToPlace) {
-                t->ShowBlock(false);
-                SetBlockColor(t, kWhite);
-            }
-            listTilesToPlace.clear();
-            isPlaced = false;
-        }
-        if (gm) {
+        if (isPlaced) EndNormalPreview();
+        else if (gm) {
             gm->ResetBreakEffect();
             gm->ResetPreviousObject();
         }
@@ -419,16 +425,7 @@ void TetrisBlock::OnPointerUp(engine::PointerEventData&) {
 
     if (!isPlaced) {
         ReturnToSlot();
-        for (Tiles* t : listTilesToPlace) {
-            t->ShowBlock(false);
-            SetBlockColor(t, kWhite);
-        }
-        listTilesToPlace.clear();
-        isPlaced = false;
-        if (gm) {
-            gm->ResetBreakEffect();
-            gm->ResetPreviousObject();
-        }
+        EndNormalPreview();
         return;
     }
 

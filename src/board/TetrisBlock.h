@@ -88,6 +88,8 @@ public:
 private:
     void Lift(engine::PointerEventData& e, bool turnOffSkills);
     void ReturnToSlot();
+    /// Hides the 40 % preview, forgets the targets and undoes the line preview.
+    void EndNormalPreview();
     void EndMagicPreview();
     void PutBackWithoutGlide();
     engine::Task MoveToSpawnPos();

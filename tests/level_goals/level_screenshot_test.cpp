@@ -2,6 +2,8 @@
 // to its goal with its trail, and the victory pop-up with its stars.
 #include <string>
 
+#include "support/DrawListQueries.h"
+
 #include "LevelFixture.h"
 
 namespace level_test {
@@ -9,17 +11,8 @@ namespace level_test {
 namespace {
 std::string Shot(const char* name) { return std::string(FC_BINARY_DIR) + "/" + name; }
 
-int Count(const engine::DrawList& list, const std::string& sprite) {
-    int n = 0;
-    for (auto& d : list.items) n += d.sprite == sprite;
-    return n;
-}
-
-bool HasText(const engine::DrawList& list, const std::string& text) {
-    for (auto& d : list.items)
-        if (d.kind == engine::DrawItem::Kind::Text && d.text == text) return true;
-    return false;
-}
+using draw_query::Count;
+using draw_query::HasText;
 }  // namespace
 
 TEST_F(LevelTest, LevelScreensLookFinished) {

@@ -1,6 +1,8 @@
 // What the pause panel shows, and the HUD's pause button beside the level goals.
 #include <string>
 
+#include "support/DrawListQueries.h"
+
 #include "PauseFixture.h"
 
 namespace pause_test {
@@ -8,17 +10,8 @@ namespace pause_test {
 namespace {
 std::string Shot(const char* name) { return std::string(FC_BINARY_DIR) + "/" + name; }
 
-int Count(const engine::DrawList& list, const std::string& sprite) {
-    int n = 0;
-    for (auto& d : list.items) n += d.sprite == sprite;
-    return n;
-}
-
-bool HasText(const engine::DrawList& list, const std::string& text) {
-    for (auto& d : list.items)
-        if (d.kind == engine::DrawItem::Kind::Text && d.text == text) return true;
-    return false;
-}
+using draw_query::Count;
+using draw_query::HasText;
 }  // namespace
 
 TEST_F(PauseTest, PausePanelLooksFinished) {
